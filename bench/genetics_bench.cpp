@@ -1,0 +1,74 @@
+// Speed of the genetics engine. Run: build/release-bench/bench/genetics_bench (see README.md).
+#include <benchmark/benchmark.h>
+
+#include "genetics/breeding.h"
+#include "genetics/founder.h"
+#include "genetics/meiosis.h"
+#include "genetics/phenotype.h"
+#include "genetics/seeded_random.h"
+
+namespace {
+
+using genetics::RandomSource;
+
+// Through the interface, as the engine draws.
+RandomSource& source(genetics::SeededRandom& r) { return r; }
+
+void BM_FounderGamete(benchmark::State& state) {
+    const genetics::Plant founder = genetics::buildFounderPlant();
+    genetics::SeededRandom random(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(genetics::makeGamete(founder, source(random)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FounderGamete);
+
+// The draws one founder gamete takes, alone: one integer per pair, one real per locus.
+void BM_FounderGameteDrawsOnly(benchmark::State& state) {
+    genetics::SeededRandom random(1);
+    RandomSource& r = source(random);
+    const int loci[] = {3, 3, 3, 2, 2};
+    for (auto _ : state) {
+        for (int n : loci) {
+            benchmark::DoNotOptimize(r.uniformInt(2));
+            for (int l = 0; l < n; ++l) {
+                benchmark::DoNotOptimize(r.uniformReal());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FounderGameteDrawsOnly);
+
+genetics::SelectionFlags firstSlots(int n) {
+    genetics::SelectionFlags flags;
+    for (int s = 1; s <= n; ++s) {
+        flags[s] = true;
+    }
+    return flags;
+}
+
+// Breeding and evaluation of generations 0 to 4 of one game.
+void BM_WholeGameBreeding(benchmark::State& state) {
+    const genetics::Plant founder = genetics::buildFounderPlant();
+    genetics::SeededRandom random(1);
+    RandomSource& r = source(random);
+    for (auto _ : state) {
+        genetics::PopulationTable table;
+        genetics::makeStartPopulation(table, founder, r);
+        benchmark::DoNotOptimize(genetics::evaluatePopulation(table, 0, 3, r));
+        const int selected[] = {5, 3, 1};
+        for (int g = 1; g <= 3; ++g) {
+            genetics::breedOffspring(table, g, firstSlots(selected[g - 1]), nullptr, r);
+            benchmark::DoNotOptimize(genetics::evaluatePopulation(table, g, 3, r));
+        }
+        genetics::breedHybrids(table, firstSlots(2), r);
+        benchmark::DoNotOptimize(genetics::evaluatePopulation(table, 4, 3, r));
+        table.releaseAll();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WholeGameBreeding);
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "genetics/breeding.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "genetics/meiosis.h"
+
+namespace genetics {
+
+Plant joinGametes(const Genome& first, const Genome& second, std::string_view name) {
+    Plant child;
+    child.firstHalf = first;
+    child.secondHalf = second;
+    child.firstHalf.name = name;  // cut to the name's capacity
+    return child;
+}
+
+void makeStartPopulation(PopulationTable& table, const Plant& founder, RandomSource& random) {
+    for (int i = 1; i <= kFieldSlots; ++i) {
+        const Genome first = makeGamete(founder, random);
+        Genome second = makeGamete(founder, random);
+        second.chromosomes[3].loci[2].name = "g";
+        const char name[] = {static_cast<char>(64 + i), '\0'};
+        table.store(0, i, joinGametes(first, second, name));
+    }
+}
+
+void breedOffspring(PopulationTable& table, int generation, const SelectionFlags& selection,
+                    const std::function<void()>& clearSelection, RandomSource& random) {
+    if (generation < 1 || generation > 3) {
+        throw std::invalid_argument("offspring are bred into generations 1 to 3 only");
+    }
+    const int selected = countSelected(selection);
+    if (selected == 0) {
+        throw std::invalid_argument("offspring need at least one selected parent");
+    }
+    const int share = kFieldSlots / selected;
+    int rest = kFieldSlots % selected;
+    int nextSlot = 1;
+    for (int j = 1; j <= kFieldSlots; ++j) {
+        if (!selection[j]) {
+            continue;
+        }
+        const Plant parent = table.at(generation - 1, j);  // our own copy
+        int children = share;
+        if (rest > 0) {
+            ++children;
+            --rest;
+        }
+        for (int m = 1; m <= children; ++m) {
+            const Genome first = makeGamete(parent, random);
+            const Genome second = makeGamete(parent, random);
+            std::string name(parent.name());
+            name.push_back(static_cast<char>(48 + m));
+            table.store(generation, nextSlot++, joinGametes(first, second, name));
+        }
+    }
+    if (clearSelection) {
+        clearSelection();
+    }
+}
+
+void breedHybrids(PopulationTable& table, const SelectionFlags& selection, RandomSource& random) {
+    int parentSlots[2] = {0, 0};
+    int found = 0;
+    for (int j = 1; j <= kFieldSlots; ++j) {
+        if (selection[j]) {
+            if (found == 2) {
+                throw std::invalid_argument("hybrids need exactly two selected parents");
+            }
+            parentSlots[found++] = j;
+        }
+    }
+    if (found != 2) {
+        throw std::invalid_argument("hybrids need exactly two selected parents");
+    }
+    const Plant parent1 = table.at(3, parentSlots[0]);
+    const Plant parent2 = table.at(3, parentSlots[1]);
+    for (int k = 1; k <= kFieldSlots; ++k) {
+        const Genome first = makeGamete(parent1, random);
+        const Genome second = makeGamete(parent2, random);
+        table.store(4, k, joinGametes(first, second, "H-" + std::to_string(k)));
+    }
+}
+
+}  // namespace genetics

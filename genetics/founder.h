@@ -1,0 +1,10 @@
+#pragma once
+
+#include "genetics/plant.h"
+
+namespace genetics {
+
+// The built-in plant every game descends from; every call gives the same plant.
+Plant buildFounderPlant();
+
+}  // namespace genetics

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "genetics/plant.h"
+#include "genetics/random_source.h"
+
+namespace genetics {
+
+// Haldane's map function: the chance of a strand switch over d centimorgans. Not clamped, so a
+// negative distance gives a negative fraction and never causes a switch.
+double recombinationFraction(double distance);
+
+// Walks homologs a and b slot by slot from a randomly chosen start, switching strands with the
+// Haldane chance between consecutive loci. Draws one integer (0 or 1), then one real per
+// copied locus, the last included.
+Chromosome recombineChromosomePair(const Chromosome& a, const Chromosome& b, RandomSource& random);
+
+// One gamete of the plant: each chromosome pair recombined on its own, in order.
+Genome makeGamete(const Plant& plant, RandomSource& random);
+
+}  // namespace genetics

@@ -1,0 +1,77 @@
+#include "genetics/population.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace genetics {
+
+int countSelected(const SelectionFlags& flags) {
+    int count = 0;
+    for (bool flag : flags) {
+        count += flag ? 1 : 0;
+    }
+    return count;
+}
+
+std::unique_ptr<Plant>& PopulationTable::place(int generation, int slot) {
+    if (generation < 0 || generation > kLastGeneration || slot < 1 || slot > kFieldSlots) {
+        throw std::out_of_range("no population place " + std::to_string(generation) + "/" +
+                                std::to_string(slot));
+    }
+    return generations_[generation][slot];
+}
+
+const std::unique_ptr<Plant>& PopulationTable::place(int generation, int slot) const {
+    return const_cast<PopulationTable*>(this)->place(generation, slot);
+}
+
+void PopulationTable::store(int generation, int slot, const Plant& plant) {
+    place(generation, slot) = std::make_unique<Plant>(plant);
+}
+
+const Plant* PopulationTable::find(int generation, int slot) const {
+    return place(generation, slot).get();
+}
+
+const Plant& PopulationTable::at(int generation, int slot) const {
+    const Plant* plant = find(generation, slot);
+    if (plant == nullptr) {
+        throw std::logic_error("population place " + std::to_string(generation) + "/" +
+                               std::to_string(slot) + " is empty");
+    }
+    return *plant;
+}
+
+bool PopulationTable::isFilled(int generation) const {
+    for (int slot = 1; slot <= kFieldSlots; ++slot) {
+        if (find(generation, slot) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int PopulationTable::heldCount() const {
+    int count = 0;
+    for (const auto& generation : generations_) {
+        for (const auto& plant : generation) {
+            count += plant ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int PopulationTable::releaseAll() {
+    int released = 0;
+    for (auto& generation : generations_) {
+        for (auto& plant : generation) {
+            if (plant) {
+                plant.reset();
+                ++released;
+            }
+        }
+    }
+    return released;
+}
+
+}  // namespace genetics
