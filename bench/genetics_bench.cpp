@@ -12,7 +12,9 @@ namespace {
 using genetics::RandomSource;
 
 // Through the interface, as the engine draws.
-RandomSource& source(genetics::SeededRandom& r) { return r; }
+RandomSource& source(genetics::SeededRandom& r) {
+    return r;
+}
 
 void BM_FounderGamete(benchmark::State& state) {
     const genetics::Plant founder = genetics::buildFounderPlant();

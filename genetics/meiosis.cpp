@@ -7,89 +7,135 @@
 namespace genetics {
 namespace {
 
-double haldane(double distance) { return 0.5 * (1.0 - std::exp(-0.02 * distance)); }
+double haldane(double distance) {
+    return 0.5 * (1.0 - std::exp(-0.02 * distance));
+}
 
 // Map positions are whole centimorgans, so the walk's distances are integers; the fractions for
 // the usual range are computed once, with the same expression as for any other distance.
 constexpr int kTabledDistance = 1000;
 
-const std::array<double, 2 * kTabledDistance + 1>& fractionTable() {
-    static const auto table = [] {
-        std::array<double, 2 * kTabledDistance + 1> t{};
-        for (int d = -kTabledDistance; d <= kTabledDistance; ++d) {
-            t[static_cast<std::size_t>(d + kTabledDistance)] = haldane(d);
-        }
-        return t;
-    }();
-    return table;
+std::array<double, 2 * kTabledDistance + 1> makeFractionTable() {
+    std::array<double, 2 * kTabledDistance + 1> t{};
+    for (int d = -kTabledDistance; d <= kTabledDistance; ++d) {
+        t[static_cast<std::size_t>(d + kTabledDistance)] = haldane(d);
+    }
+    return t;
 }
+
+const std::array<double, 2 * kTabledDistance + 1> kFractionTable = makeFractionTable();
 
 double fractionForWholeDistance(long long distance) {
     if (distance >= -kTabledDistance && distance <= kTabledDistance) {
-        return fractionTable()[static_cast<std::size_t>(distance + kTabledDistance)];
+        return kFractionTable[static_cast<std::size_t>(distance + kTabledDistance)];
     }
     return haldane(static_cast<double>(distance));
 }
 
-int usedSlots(const Chromosome& c) { return std::clamp(c.locusCount, 0, kMaxLoci); }
+int usedSlots(const Chromosome& c) {
+    return std::clamp(c.locusCount, 0, kMaxLoci);
+}
 
-}  // namespace
+// True when the walk over a and b takes slot l of one homolog for every slot l: both list the
+// same positions, and every step but the last goes forward along the map. Then the other strand
+// always stops at the next slot, and the distance is that between consecutive slots.
+bool walksSlotBySlot(const Chromosome& a, const Chromosome& b, int count) {
+    if (usedSlots(b) != count) {
+        return false;
+    }
+    for (int l = 1; l <= count; ++l) {
+        if (a.loci[l].position != b.loci[l].position) {
+            return false;
+        }
+    }
+    for (int l = 1; l + 2 <= count; ++l) {
+        if (a.loci[l + 1].position <= a.loci[l].position) {
+            return false;
+        }
+    }
+    return true;
+}
 
-double recombinationFraction(double distance) { return haldane(distance); }
+// The same walk for homologs that walk slot by slot: the draws are the same, one real per slot.
+void recombineSlotBySlot(Chromosome& result, const Chromosome& a, const Chromosome& b, int count,
+                         int strand, RandomSource& random) {
+    const Chromosome* strands[2] = {&a, &b};
+    for (int l = 1; l <= count; ++l) {
+        result.loci[l] = strands[strand]->loci[l];
+        const long long distance =
+            l < count ? static_cast<long long>(a.loci[l + 1].position) - a.loci[l].position : 0;
+        strand ^= random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+    }
+    result.locusCount = count;
+}
 
-Chromosome recombineChromosomePair(const Chromosome& a, const Chromosome& b, RandomSource& random) {
-    Chromosome result;
+// The walk, writing into result, which must be an empty chromosome.
+void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
+                   RandomSource& random) {
     int strand = random.uniformInt(2);  // 0: start on a, 1: start on b
     result.name = a.name;
 
     const int countA = usedSlots(a);
     const int countB = usedSlots(b);
     if (countA == 0 || countB == 0) {
-        return result;  // nothing to walk; unused slots are never read
+        return;  // nothing to walk; unused slots are never read
+    }
+    if (walksSlotBySlot(a, b, countA)) {
+        recombineSlotBySlot(result, a, b, countA, strand, random);
+        return;
     }
 
-    int ia = 1;
-    int ib = 1;
+    // Strand 0 is a, strand 1 is b; each has its current slot.
+    const Chromosome* strands[2] = {&a, &b};
+    const int counts[2] = {countA, countB};
+    int current[2] = {1, 1};
     int k = 1;
     for (;;) {
-        result.loci[k] = strand == 0 ? a.loci[ia] : b.loci[ib];
+        const int other = 1 - strand;
+        const Locus& copied = strands[strand]->loci[current[strand]];
+        result.loci[k] = copied;
         result.locusCount = k;
         ++k;
 
         // Move the other strand past every locus at or before the copied one, but never past
         // its own last locus; the distance keeps its sign.
-        long long distance;
-        if (strand == 0) {
-            while (b.loci[ib].position <= a.loci[ia].position && ib < countB) {
-                ++ib;
-            }
-            distance = static_cast<long long>(b.loci[ib].position) - a.loci[ia].position;
-            ++ia;
-        } else {
-            while (a.loci[ia].position <= b.loci[ib].position && ia < countA) {
-                ++ia;
-            }
-            distance = static_cast<long long>(a.loci[ia].position) - b.loci[ib].position;
-            ++ib;
+        const Chromosome& otherStrand = *strands[other];
+        int& next = current[other];
+        while (otherStrand.loci[next].position <= copied.position && next < counts[other]) {
+            ++next;
         }
+        const long long distance =
+            static_cast<long long>(otherStrand.loci[next].position) - copied.position;
+        ++current[strand];
 
-        if (random.uniformReal() < fractionForWholeDistance(distance)) {
-            strand = 1 - strand;
-        }
+        strand ^= random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+
         // A walk over homologs with different positions could find more loci than a
         // chromosome holds; it ends when the result is full.
-        if (ia > countA || ib > countB || k > kMaxLoci) {
-            return result;
+        if (current[0] > countA || current[1] > countB || k > kMaxLoci) {
+            return;
         }
     }
+}
+
+}  // namespace
+
+double recombinationFraction(double distance) {
+    return haldane(distance);
+}
+
+Chromosome recombineChromosomePair(const Chromosome& a, const Chromosome& b, RandomSource& random) {
+    Chromosome result;
+    recombineInto(result, a, b, random);
+    return result;
 }
 
 Genome makeGamete(const Plant& plant, RandomSource& random) {
     Genome gamete;
     const int pairs = std::clamp(plant.firstHalf.chromosomeCount, 0, kMaxChromosomes);
     for (int n = 1; n <= pairs; ++n) {
-        gamete.chromosomes[n] = recombineChromosomePair(plant.firstHalf.chromosomes[n],
-                                                        plant.secondHalf.chromosomes[n], random);
+        recombineInto(gamete.chromosomes[n], plant.firstHalf.chromosomes[n],
+                      plant.secondHalf.chromosomes[n], random);
         gamete.chromosomeCount = n;
     }
     return gamete;

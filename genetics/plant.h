@@ -14,7 +14,7 @@ inline constexpr std::size_t kChromosomeNameLength = 4;
 inline constexpr std::size_t kPlantNameLength = 10;
 
 // Allele kinds.
-inline constexpr char kLengthDominant = 'Q';  // either homolog's "Q" adds twice the larger effect
+inline constexpr char kLengthDominant = 'Q';   // either homolog's "Q" adds twice the larger effect
 inline constexpr char kLengthRecessive = 'q';  // both homologs "q" adds the second one's effect
 inline constexpr char kColour = 'k';
 inline constexpr char kDefect = 'g';

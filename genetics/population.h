@@ -18,7 +18,7 @@ int countSelected(const SelectionFlags& flags);
 // The plants of the running game by generation 0..4 and slot 1..20. Each plant is allocated on
 // its own and owned here until releaseAll.
 class PopulationTable {
-public:
+  public:
     // Stores a copy of the plant in its place; a plant already there is released first.
     void store(int generation, int slot, const Plant& plant);
 
@@ -33,7 +33,7 @@ public:
     // Releases every plant of every generation and empties its place; returns how many.
     int releaseAll();
 
-private:
+  private:
     std::unique_ptr<Plant>& place(int generation, int slot);
     const std::unique_ptr<Plant>& place(int generation, int slot) const;
 

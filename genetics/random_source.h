@@ -5,7 +5,7 @@ namespace genetics {
 // The one source of chance: everything that draws takes it by reference, so tests can
 // script every draw.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A uniform integer 0..n-1; n must be at least 1.
     virtual int uniformInt(int n) = 0;

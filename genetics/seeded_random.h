@@ -10,7 +10,7 @@ namespace genetics {
 // xoshiro256** seeded through splitmix64. The mapping of its raw output to integers and reals
 // is our own, so one seed gives the same draws with every compiler and standard library.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed);
 
     // A seed taken from the clock, for the program's single generator.
@@ -21,7 +21,7 @@ public:
 
     std::uint64_t next();
 
-private:
+  private:
     std::array<std::uint64_t, 4> state_{};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace genetics {
 // Text of at most N bytes held inside the record itself; longer text is cut when stored.
 template <std::size_t N>
 class ShortText {
-public:
+  public:
     constexpr ShortText() = default;
     constexpr ShortText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
     constexpr ShortText(const char* text) : ShortText(std::string_view(text)) {}
@@ -21,7 +22,7 @@ public:
 
     constexpr void assign(std::string_view text) {
         chars_.fill('\0');
-        size_ = std::min(text.size(), N);
+        size_ = static_cast<std::uint8_t>(std::min(text.size(), N));
         std::copy_n(text.begin(), size_, chars_.begin());
     }
 
@@ -40,9 +41,10 @@ public:
         return a.view() == std::string_view(b);
     }
 
-private:
+  private:
+    static_assert(N < 256);
     std::array<char, N> chars_{};
-    std::size_t size_ = 0;
+    std::uint8_t size_ = 0;
 };
 
 }  // namespace genetics

@@ -8,7 +8,7 @@ namespace genetics {
 // A fixed-size array indexed from 1, as loci, chromosomes and field slots are counted.
 template <typename T, int N>
 class SlotArray {
-public:
+  public:
     static constexpr int kSize = N;
 
     constexpr T& operator[](int index) {
@@ -27,7 +27,7 @@ public:
 
     friend constexpr bool operator==(const SlotArray&, const SlotArray&) = default;
 
-private:
+  private:
     std::array<T, N> items_{};
 };
 

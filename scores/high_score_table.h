@@ -11,7 +11,7 @@ class SettingsFile;
 // headers, column 0 the rank labels "[1]".."[10]"; rows 1..10 are the entries, best first.
 // Columns: 1 score, 2 mean length ("Len"), 3 level, 4 name, 5 date.
 class HighScoreTable {
-public:
+  public:
     static constexpr int kColumns = 6;
     static constexpr int kRows = 11;
 
@@ -26,15 +26,15 @@ public:
 
     // The reads the game session makes at the start of a game. A cell that is not a number
     // counts as 0.
-    int lowestScore() const;       // column 1, row 10
-    int largestLength() const;     // the largest number in column 2
+    int lowestScore() const;    // column 1, row 10
+    int largestLength() const;  // the largest number in column 2
 
     // Enters a finished game: finds its row, shifts the rows below, fills the row with today's
     // date and saves the whole table. Returns the row filled (1..10). Throws SettingsWriteError
     // when the save is refused; the grid then already shows the new entry.
     int insert(int score, const std::string& name, int length, int level);
 
-private:
+  private:
     SettingsFile& settings_;
     std::function<std::string()> today_;
     std::string cells_[kColumns][kRows];

@@ -29,7 +29,8 @@ Plant trueBreeding(const std::string& name, const std::string& marker) {
 PopulationTable generationOf(int generation, const std::vector<std::string>& names) {
     PopulationTable table;
     for (int s = 1; s <= 20; ++s) {
-        table.store(generation, s, trueBreeding(names[static_cast<std::size_t>(s - 1)], "m" + std::to_string(s)));
+        table.store(generation, s,
+                    trueBreeding(names[static_cast<std::size_t>(s - 1)], "m" + std::to_string(s)));
     }
     return table;
 }
@@ -92,7 +93,8 @@ TEST(Offspring, SharesTheTwentyPlacesInSlotOrder) {
         }
         genetics::SeededRandom random(1);
         int clears = 0;
-        breedOffspring(table, 1, flags, [&] { ++clears; }, random);
+        breedOffspring(
+            table, 1, flags, [&] { ++clears; }, random);
         EXPECT_EQ(clears, 1);
 
         int slot = 1;
@@ -133,7 +135,8 @@ TEST(Offspring, ANameOfTenCharactersStaysAsItIs) {
 TEST(Offspring, RefusesAnEmptySelectionAndAWrongGeneration) {
     PopulationTable table = generationOf(0, letters());
     genetics::SeededRandom random(1);
-    EXPECT_THROW(breedOffspring(table, 1, SelectionFlags{}, nullptr, random), std::invalid_argument);
+    EXPECT_THROW(breedOffspring(table, 1, SelectionFlags{}, nullptr, random),
+                 std::invalid_argument);
     EXPECT_THROW(breedOffspring(table, 4, select({1}), nullptr, random), std::invalid_argument);
     EXPECT_EQ(table.heldCount(), 20);
 }

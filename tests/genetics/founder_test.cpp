@@ -65,7 +65,9 @@ TEST(Founder, HasFivePairsOfThreeThreeThreeTwoTwoLociAndNoNames) {
     EXPECT_EQ(founder.firstHalf.chromosomes[3].loci[3].position, 80);
 }
 
-TEST(Founder, EveryCallGivesTheSamePlant) { EXPECT_EQ(buildFounderPlant(), buildFounderPlant()); }
+TEST(Founder, EveryCallGivesTheSamePlant) {
+    EXPECT_EQ(buildFounderPlant(), buildFounderPlant());
+}
 
 TEST(Records, NamesAreCutToTheirCapacityWhenStored) {
     struct Case {

@@ -43,10 +43,10 @@ std::string describeStart(std::uint64_t seed, int level) {
 }
 
 TEST(Golden, StartingPopulationOfSeed20261212) {
-    EXPECT_EQ(describeStart(20261212, 1), 
+    EXPECT_EQ(describeStart(20261212, 1),
               "A:164r B:135r C:156r D:156r E:159g F:133r G:125r H:177r I:173r J:157r "
               "K:188r L:196r M:174g N:160g O:106r P:116r Q:167r R:123r S:159g T:171g");
-    EXPECT_EQ(describeStart(20261212, 3), 
+    EXPECT_EQ(describeStart(20261212, 3),
               "A:154r*1 B:125r*1 C:146r*1 D:156r E:159g F:133r G:125o H:167r*1 I:173r "
               "J:147r*1 K:188r L:186r*1 M:174g N:160g O:96o*1 P:106r*1 Q:167r R:123r S:159g "
               "T:171g");

@@ -55,8 +55,7 @@ TEST(Haldane, FounderSwitchProbabilities) {
     for (int n = 1; n <= 5; ++n) {
         const Chromosome& c = founder.firstHalf.chromosomes[n];
         for (int l = 1; l < c.locusCount; ++l) {
-            const double r =
-                recombinationFraction(c.loci[l + 1].position - c.loci[l].position);
+            const double r = recombinationFraction(c.loci[l + 1].position - c.loci[l].position);
             const double want = expected[n - 1][l - 1];
             if (want < 0) {
                 EXPECT_LT(r, 0.0) << "chromosome " << n << " never switches after slot " << l;
@@ -69,7 +68,7 @@ TEST(Haldane, FounderSwitchProbabilities) {
 
 TEST(Walk, SwitchesWhereTheDrawFallsBelowTheFraction) {
     const genetics::Plant founder = genetics::buildFounderPlant();
-    const Chromosome& a = founder.firstHalf.chromosomes[1];  // plus r dummy at 20 70 80
+    const Chromosome& a = founder.firstHalf.chromosomes[1];   // plus r dummy at 20 70 80
     const Chromosome& b = founder.secondHalf.chromosomes[1];  // dummy R min
 
     struct Case {
@@ -78,8 +77,7 @@ TEST(Walk, SwitchesWhereTheDrawFallsBelowTheFraction) {
         std::vector<std::string> alleles;
     };
     const Case cases[] = {
-        {0, 0.9, 0.9, {"plus", "r", "dummy"}},
-        {1, 0.9, 0.9, {"dummy", "R", "min"}},
+        {0, 0.9, 0.9, {"plus", "r", "dummy"}},    {1, 0.9, 0.9, {"dummy", "R", "min"}},
         {0, 0.3160, 0.9, {"plus", "R", "min"}},    // just below 0.3161: switch
         {0, 0.3162, 0.9, {"plus", "r", "dummy"}},  // just above: stay
         {1, 0.9, 0.05, {"dummy", "R", "dummy"}},   // 0.05 < 0.0906
@@ -154,7 +152,8 @@ TEST(Walk, AHomologWithoutLociGivesAnEmptyResult) {
     empty.loci[1].name = "junk";
     empty.loci[1].position = 5;
     const Chromosome full = chromosome("f", {10, 20});
-    for (const auto& [a, b] : {std::pair{empty, full}, std::pair{full, empty}, std::pair{empty, empty}}) {
+    for (const auto& [a, b] :
+         {std::pair{empty, full}, std::pair{full, empty}, std::pair{empty, empty}}) {
         for (int start : {0, 1}) {
             ScriptedRandom random;
             random.integer(2, start);  // the start is drawn; no real follows
@@ -211,6 +210,87 @@ TEST(Gamete, EveryLocusKeepsItsSlotAndPosition) {
                 ASSERT_EQ(c.loci[l].position, founder.firstHalf.chromosomes[n].loci[l].position);
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The walk exactly as written, with its two mirrored branches, as an oracle for the engine's
+// walk (which takes a shorter road where homologs list the same positions).
+Chromosome referenceWalk(const Chromosome& a, const Chromosome& b, genetics::RandomSource& r) {
+    Chromosome result;
+    int s = r.uniformInt(2);
+    result.name = a.name;
+    if (a.locusCount == 0 || b.locusCount == 0) {
+        return result;
+    }
+    int ia = 1, ib = 1, k = 1;
+    for (;;) {
+        result.loci[k] = s == 0 ? a.loci[ia] : b.loci[ib];
+        result.locusCount = k;
+        ++k;
+        double d;
+        if (s == 0) {
+            while (b.loci[ib].position <= a.loci[ia].position && ib < b.locusCount)
+                ++ib;
+            d = b.loci[ib].position - a.loci[ia].position;
+            ++ia;
+        } else {
+            while (a.loci[ia].position <= b.loci[ib].position && ia < a.locusCount)
+                ++ia;
+            d = a.loci[ia].position - b.loci[ib].position;
+            ++ib;
+        }
+        if (r.uniformReal() < recombinationFraction(d))
+            s = 1 - s;
+        if (ia > a.locusCount || ib > b.locusCount || k > 3)
+            return result;
+    }
+}
+
+// Counts the draws it passes on.
+class CountingRandom final : public genetics::RandomSource {
+  public:
+    explicit CountingRandom(std::uint64_t seed) : inner_(seed) {}
+    int uniformInt(int n) override {
+        ++draws;
+        return inner_.uniformInt(n);
+    }
+    double uniformReal() override {
+        ++draws;
+        return inner_.uniformReal();
+    }
+    int draws = 0;
+
+  private:
+    genetics::SeededRandom inner_;
+};
+
+TEST(Walk, MatchesTheWalkAsWrittenOnRandomHomologs) {
+    genetics::SeededRandom shape(5);
+    for (int trial = 0; trial < 20000; ++trial) {
+        Chromosome a, b;
+        const int na = shape.uniformInt(4);
+        const bool samePositions = shape.uniformInt(2) == 0;
+        const int nb = samePositions ? na : shape.uniformInt(4);
+        for (int l = 1; l <= na; ++l) {
+            a.loci[l].position = shape.uniformInt(120) - 10;
+            a.loci[l].name = "a" + std::to_string(l);
+        }
+        for (int l = 1; l <= nb; ++l) {
+            b.loci[l].position = samePositions ? a.loci[l].position : shape.uniformInt(120) - 10;
+            b.loci[l].name = "b" + std::to_string(l);
+        }
+        a.locusCount = na;
+        b.locusCount = nb;
+        const auto seed = static_cast<std::uint64_t>(trial);
+        CountingRandom engineDraws(seed), referenceDraws(seed);
+        const Chromosome got = recombineChromosomePair(a, b, engineDraws);
+        const Chromosome want = referenceWalk(a, b, referenceDraws);
+        ASSERT_EQ(got, want) << "trial " << trial;
+        ASSERT_EQ(engineDraws.draws, referenceDraws.draws) << "trial " << trial;
     }
 }
 

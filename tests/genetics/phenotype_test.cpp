@@ -87,14 +87,14 @@ TEST(EvaluatePlant, LengthRules) {
         int length;  // with noise 0 (draw 10)
     };
     const Case cases[] = {
-        {plus, dummy, 116},        // "Q" in either half: twice the larger effect
+        {plus, dummy, 116},  // "Q" in either half: twice the larger effect
         {dummy, plus2, 132},
-        {dummy, min, 100},         // max(0, -1) = 0
-        {min, min, 84},            // -2
+        {dummy, min, 100},  // max(0, -1) = 0
+        {min, min, 84},     // -2
         {dummy, dummy, 100},
-        {dummy, qHalf, 100},       // both "q": the second half's effect once: 100.5 rounds to 100
-        {dummy, qOneAndHalf, 102}, // 101.5 rounds to 102
-        {qOneAndHalf, dummy, 100}, // only the second half's effect counts
+        {dummy, qHalf, 100},        // both "q": the second half's effect once: 100.5 rounds to 100
+        {dummy, qOneAndHalf, 102},  // 101.5 rounds to 102
+        {qOneAndHalf, dummy, 100},  // only the second half's effect counts
     };
     for (const Case& c : cases) {
         Genotype g;
@@ -113,9 +113,8 @@ TEST(EvaluatePlant, ColoursByLevel) {
     const auto G = FlowerColour::Green, R = FlowerColour::Red, Y = FlowerColour::Yellow,
                O = FlowerColour::Orange;
     const Case cases[] = {
-        {"r", "r", "Y", "Y", G, G, G}, {"R", "r", "Y", "y", R, R, R},
-        {"r", "R", "y", "Y", R, R, R}, {"r", "r", "y", "y", G, Y, Y},
-        {"R", "R", "y", "y", R, O, O}, {"r", "r", "Y", "y", G, G, G},
+        {"r", "r", "Y", "Y", G, G, G}, {"R", "r", "Y", "y", R, R, R}, {"r", "R", "y", "Y", R, R, R},
+        {"r", "r", "y", "y", G, Y, Y}, {"R", "R", "y", "y", R, O, O}, {"r", "r", "Y", "y", G, G, G},
         {"r", "r", "y", "Y", G, G, G},
     };
     for (const Case& c : cases) {
@@ -137,7 +136,7 @@ TEST(EvaluatePlant, OnlyTheFirstHalfsKindDecidesColourAndDefect) {
     g.length1 = g.length2 = allele("dummy", 'q');
     Plant p = plantOf(g);
     p.secondHalf.chromosomes[1].loci[2] = allele("R", 'q');  // "R" but of another kind
-    EXPECT_EQ(evaluate(p, 1, 0).colour, FlowerColour::Red);   // x is 'k', y's name counts
+    EXPECT_EQ(evaluate(p, 1, 0).colour, FlowerColour::Red);  // x is 'k', y's name counts
     p.firstHalf.chromosomes[1].loci[2] = allele("r", 'q');
     EXPECT_EQ(evaluate(p, 1, 0).colour, FlowerColour::Green);  // x is not 'k': no colour rule
 }
@@ -147,9 +146,9 @@ TEST(EvaluatePlant, DefectsCountAtLevelThreeOnly) {
         const char *g1, *g2;
         int level, defects, length;
     };
-    for (const Case& c : {Case{"G", "G", 3, 2, 80}, Case{"G", "G", 2, 0, 100},
-                          Case{"G", "g", 3, 1, 90}, Case{"g", "G", 3, 1, 90},
-                          Case{"g", "g", 3, 0, 100}, Case{"G", "G", 1, 0, 100}}) {
+    for (const Case& c :
+         {Case{"G", "G", 3, 2, 80}, Case{"G", "G", 2, 0, 100}, Case{"G", "g", 3, 1, 90},
+          Case{"g", "G", 3, 1, 90}, Case{"g", "g", 3, 0, 100}, Case{"G", "G", 1, 0, 100}}) {
         Genotype g;
         g.length1 = g.length2 = allele("dummy", 'q');
         g.g1 = c.g1;
@@ -184,8 +183,8 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         int rounded;
     };
-    for (const Case& c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0},
-                          Case{-1.5, -2}, Case{100.5, 100}, Case{2.4999, 2}, Case{2.5001, 3}}) {
+    for (const Case& c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2},
+                          Case{100.5, 100}, Case{2.4999, 2}, Case{2.5001, 3}}) {
         EXPECT_EQ(genetics::roundHalfEven(c.value), c.rounded) << c.value;
     }
 }

@@ -49,8 +49,8 @@ TEST(Statistics, RecombinationBetweenConsecutiveLociFollowsHaldane) {
         expectFrequency(slotOneFirst[n], kGametes, 0.5,
                         "slot 1 from the first half, chromosome " + std::to_string(n));
         for (int l = 1; l < c.locusCount; ++l) {
-            const double r = genetics::recombinationFraction(c.loci[l + 1].position -
-                                                             c.loci[l].position);
+            const double r =
+                genetics::recombinationFraction(c.loci[l + 1].position - c.loci[l].position);
             const std::string what =
                 "recombinants, chromosome " + std::to_string(n) + " slots " + std::to_string(l);
             if (r <= 0) {

@@ -15,11 +15,11 @@ TEST(TextEncoding, RecognisesValidUtf8) {
     const Case cases[] = {
         {"plain ascii", true},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\xB1", true},
-        {"caf\xE9", false},                   // a Windows-1252 e-acute
-        {"\xC3", false},                      // cut short
-        {"\xC0\xAF", false},                  // overlong
-        {"\xED\xA0\x80", false},              // surrogate
-        {"\xF4\x90\x80\x80", false},          // above U+10FFFF
+        {"caf\xE9", false},           // a Windows-1252 e-acute
+        {"\xC3", false},              // cut short
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xE2\x82", false},
         {std::string("a\0b", 3), true},
     };

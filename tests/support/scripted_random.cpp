@@ -30,7 +30,8 @@ ScriptedRandom& ScriptedRandom::reals(std::initializer_list<double> values) {
 int ScriptedRandom::uniformInt(int n) {
     ++taken_;
     if (script_.empty()) {
-        ADD_FAILURE() << "draw " << taken_ << ": uniformInt(" << n << ") past the end of the script";
+        ADD_FAILURE() << "draw " << taken_ << ": uniformInt(" << n
+                      << ") past the end of the script";
         return 0;
     }
     const Draw d = script_.front();

@@ -11,7 +11,7 @@ namespace testing_support {
 // A random source that hands out a script of draws. A draw of the wrong kind or range, a draw
 // past the end of the script, or a script left unfinished fails the running test.
 class ScriptedRandom final : public genetics::RandomSource {
-public:
+  public:
     ScriptedRandom() = default;
     ScriptedRandom(const ScriptedRandom&) = delete;
     ScriptedRandom& operator=(const ScriptedRandom&) = delete;
@@ -31,7 +31,7 @@ public:
     // Fails the test unless every scripted draw was taken; the destructor checks this too.
     void expectFinished();
 
-private:
+  private:
     struct Draw {
         bool isInteger;
         int range;
