@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "genetics/phenotype.h"
+#include "genetics/slot_array.h"
+
+namespace game {
+
+// What one drawing of the field shows: the 20 plants with their names and results.
+struct FieldPlant {
+    QString name;
+    genetics::PlantResult result;
+};
+
+struct FieldContents {
+    genetics::SlotArray<FieldPlant, genetics::kFieldSlots> plants;
+    bool gapMarkers = true;  // no gaps between families once the game has ended
+};
+
+// Draws the field into an off-screen image: the ground line, the length scale, the 20 plants
+// with their pots, twigs, flowers and names, the gaps between families, the defect picture, and
+// the selection markers. The image's size is the field's size; nothing else is kept.
+class FieldPainter {
+  public:
+    static constexpr int kSlotWidth = 25;
+
+    // The colours of the field.
+    static QColor background() { return {250, 255, 250}; }
+    static QColor navy() { return {0, 0, 128}; }
+    static QColor stemGreen() { return {0, 128, 0}; }
+    static QColor textGrey() { return {128, 128, 128}; }
+    static QColor maroon() { return {128, 0, 0}; }
+
+    // defectPicture is drawn opaque over every plant that carries a defect.
+    FieldPainter(QImage& surface, QImage defectPicture);
+
+    // The surface as it is before the first game: light grey inside a green frame.
+    void prepare();
+    // The field's background all over.
+    void clear();
+    // Clears the field, then draws the ground line and all twenty plants.
+    void drawField(const FieldContents& contents);
+    // One plant in slot i (1..20).
+    void drawPlant(int slot, int length, genetics::Rgb colour, const QString& name);
+    // The marker under slot i: a maroon dot when selected, the empty pot otherwise.
+    void drawMarker(int slot, bool selected);
+
+    int width() const { return surface_.width(); }
+    int height() const { return surface_.height(); }
+
+  private:
+    QImage& surface_;
+    QImage defectPicture_;
+};
+
+// The field's fonts: the length numbers, and the names and scale labels.
+QFont fieldNumberFont();
+QFont fieldNameFont();
+
+}  // namespace game
