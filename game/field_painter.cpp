@@ -56,7 +56,7 @@ FieldPainter::FieldPainter(QImage& surface, QImage defectPicture)
 
 void FieldPainter::prepare() {
     QPainter p(&surface_);
-    p.fillRect(surface_.rect(), QColor(222, 222, 222));
+    p.fillRect(QRect(0, 0, width(), height()), QColor(222, 222, 222));
     p.setPen(pen(stemGreen(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box(0, 0, width(), height()));

@@ -47,8 +47,10 @@ class FieldPainter {
     // The marker under slot i: a maroon dot when selected, the empty pot otherwise.
     void drawMarker(int slot, bool selected);
 
-    int width() const { return surface_.width(); }
-    int height() const { return surface_.height(); }
+    // The field's size in its own coordinates; an image for a high-density screen has more
+    // pixels than that, and QPainter scales the drawing to them.
+    int width() const { return static_cast<int>(surface_.deviceIndependentSize().width()); }
+    int height() const { return static_cast<int>(surface_.deviceIndependentSize().height()); }
 
   private:
     QImage& surface_;
