@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scores {
+
+// Reads the whole file into bytes. Returns 0, or the errno value of the failure (ENOENT when
+// the file does not exist, EISDIR for a folder, ...).
+int readWholeFile(const std::string& path, std::string& bytes);
+
+// Replaces the file's content with bytes, all or nothing: writes a new file in the same folder,
+// flushes it to disk, renames it over the old one and flushes the folder. A symbolic link is
+// followed, and the old file's permission bits are kept. Returns 0, or the errno value of the
+// step that failed; the old file is then untouched and the new one removed.
+int replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace scores
