@@ -50,8 +50,9 @@ class FrontEnd {
     // Sets one text at once (Panel2 is repainted straight away).
     virtual void setText(WindowText place, const std::string& text) = 0;
 
-    // The field surface. drawField clears the field and draws the twenty plants with their
-    // pots, names, lengths, gap markers and defect pictures; nothing else.
+    // The field surface. drawField clears the field and draws the ground line, the scale and the
+    // twenty plants with their pots (which are also the unselected markers), names, lengths,
+    // gap markers and defect pictures; the session sets Panel2 and Label6 itself.
     virtual void clearField() = 0;
     virtual void drawField(const FieldView& view) = 0;
     // The selection marker under slot 1..20.

@@ -32,8 +32,9 @@ namespace game {
 // fires in the middle of a step (generation 3 or the hybrids), that step stops there: nothing
 // of it follows the game over, so the player is left with the Start button.
 //
-// Handlers called while their control is hidden or disabled do nothing, as the window would
-// let no such click through.
+// The handlers of Start, the next-generation button, select all, clear selection, redraw and the
+// level items do nothing when called while their control is hidden or disabled, as the window
+// lets no such click through. A click on the field does nothing once the game has ended.
 //
 // A missing language line (shell::LanguageLineMissing) never leaves a handler: the handler
 // shows the message, "List index out of bounds (n)", in an error box and goes no further. When
