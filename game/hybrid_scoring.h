@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "genetics/phenotype.h"
+
+namespace game {
+
+// What the final scoring counts over the twenty hybrids.
+struct HybridCounts {
+    int green = 0;
+    int orange = 0;
+    int red = 0;
+    int yellow = 0;
+    int withDefect = 0;  // defect count above 0
+};
+
+HybridCounts countHybrids(const genetics::PlantResults& results);
+
+// The penalties, of which only the first that holds applies; any of them sets the score to 0
+// and skips the scoring rules.
+enum class Penalty {
+    None,
+    GreenPlants,    // a green hybrid, at any level
+    MixedColours,   // levels 2 and 3: not all yellow, all red or all orange
+    PartialDefect,  // level 3: the defect in some but not all hybrids
+};
+
+Penalty firstPenalty(const HybridCounts& counts, int level);
+
+// One scoring rule that applied: the language line added to the verdict and the score change.
+struct ScoringRule {
+    int line;
+    int scoreChange;
+    bool trumpet;  // played as soon as the rule applies
+    friend bool operator==(const ScoringRule&, const ScoringRule&) = default;
+};
+
+// The scoring rules that apply, in the order they are tested: short plants, uneven plants, tall
+// plants, even plants, all orange, defect fixed. Each is tested on its own.
+std::vector<ScoringRule> applicableScoringRules(double meanLength, double lengthDeviation,
+                                                const HybridCounts& counts, int level);
+
+}  // namespace game
