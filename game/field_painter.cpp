@@ -66,7 +66,7 @@ void FieldPainter::clear() {
     surface_.fill(background());
 }
 
-void FieldPainter::drawField(const FieldContents& contents) {
+void FieldPainter::drawField(const FieldView& view) {
     clear();
     const int h = height();
     {
@@ -75,16 +75,17 @@ void FieldPainter::drawField(const FieldContents& contents) {
         p.drawLine(13, h - 23, width() - 66, h - 23);
     }
     for (int i = 1; i <= genetics::kFieldSlots; ++i) {
-        const FieldPlant& plant = contents.plants[i];
-        drawPlant(i, plant.result.length, genetics::colourRgb(plant.result.colour), plant.name);
+        const genetics::PlantResult& result = view.results[i];
+        drawPlant(i, result.length, genetics::colourRgb(result.colour),
+                  QString::fromStdString(view.names[i]));
 
         QPainter p(&surface_);
-        if (!plant.result.sameFamily && i > 1 && contents.gapMarkers) {
+        if (!result.sameFamily && i > 1 && view.gapMarkers) {
             const int x = kSlotWidth * i;
             p.setPen(pen(background(), 5));
             p.drawLine(x - 14, h - 23, x - 12, h - 23);
         }
-        if (plant.result.defects > 0) {
+        if (result.defects > 0) {
             p.drawImage(QPoint(kSlotWidth * i - 12, h - 280), defectPicture_);
         }
     }

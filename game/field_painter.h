@@ -3,21 +3,10 @@
 #include <QImage>
 #include <QString>
 
+#include "game/field_view.h"
 #include "genetics/phenotype.h"
-#include "genetics/slot_array.h"
 
 namespace game {
-
-// What one drawing of the field shows: the 20 plants with their names and results.
-struct FieldPlant {
-    QString name;
-    genetics::PlantResult result;
-};
-
-struct FieldContents {
-    genetics::SlotArray<FieldPlant, genetics::kFieldSlots> plants;
-    bool gapMarkers = true;  // no gaps between families once the game has ended
-};
 
 // Draws the field into an off-screen image: the ground line, the length scale, the 20 plants
 // with their pots, twigs, flowers and names, the gaps between families, the defect picture, and
@@ -41,7 +30,7 @@ class FieldPainter {
     // The field's background all over.
     void clear();
     // Clears the field, then draws the ground line and all twenty plants.
-    void drawField(const FieldContents& contents);
+    void drawField(const FieldView& view);
     // One plant in slot i (1..20).
     void drawPlant(int slot, int length, genetics::Rgb colour, const QString& name);
     // The marker under slot i: a maroon dot when selected, the empty pot otherwise.

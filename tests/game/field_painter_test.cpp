@@ -6,7 +6,7 @@
 
 namespace {
 
-using game::FieldContents;
+using game::FieldView;
 using game::FieldPainter;
 using genetics::FlowerColour;
 
@@ -28,12 +28,12 @@ struct Field {
     QColor at(int x, int y) const { return surface.pixelColor(x, y); }
 };
 
-FieldContents uniformField(int length, FlowerColour colour) {
-    FieldContents c;
+FieldView uniformField(int length, FlowerColour colour) {
+    FieldView c;
     for (int i = 1; i <= 20; ++i) {
-        c.plants[i].name = QStringLiteral("A%1").arg(i);
-        c.plants[i].result.length = length;
-        c.plants[i].result.colour = colour;
+        c.names[i] = "A" + std::to_string(i);
+        c.results[i].length = length;
+        c.results[i].colour = colour;
     }
     return c;
 }
@@ -103,11 +103,11 @@ TEST(FieldPainter, GreenTwigDotsAreOnePixelSmaller) {
 }
 
 TEST(FieldPainter, GapsBetweenFamiliesButNotBeforeThePlantOneOrAfterTheGame) {
-    FieldContents c = uniformField(120, FlowerColour::Red);
+    FieldView c = uniformField(120, FlowerColour::Red);
     for (int i = 1; i <= 20; ++i) {
-        c.plants[i].result.sameFamily = !(i == 1 || i == 8 || i == 15);
+        c.results[i].sameFamily = !(i == 1 || i == 8 || i == 15);
     }
-    c.plants[1].result.sameFamily = false;
+    c.results[1].sameFamily = false;
     Field f;
     f.painter.drawField(c);
     for (int i = 2; i <= 20; ++i) {
@@ -126,9 +126,9 @@ TEST(FieldPainter, GapsBetweenFamiliesButNotBeforeThePlantOneOrAfterTheGame) {
 }
 
 TEST(FieldPainter, DefectPictureOverCarriersOnly) {
-    FieldContents c = uniformField(120, FlowerColour::Red);
-    c.plants[4].result.defects = 1;
-    c.plants[9].result.defects = 2;
+    FieldView c = uniformField(120, FlowerColour::Red);
+    c.results[4].defects = 1;
+    c.results[9].defects = 2;
     Field f;
     f.painter.drawField(c);
     for (int i = 1; i <= 20; ++i) {
