@@ -3,6 +3,7 @@
 
 #include "game/game_session.h"
 #include "game/hybrid_scoring.h"
+#include "game/sound_choices.h"
 #include "genetics/breeding.h"
 
 namespace game {
@@ -56,7 +57,7 @@ void GameSession::finalStep() {
     }
 
     if (meanLength_ > lengthRecord_) {
-        ui().playSound(random_.uniformReal() < 0.5 ? "charge.wav" : "yeahyeah.wav");
+        ui().playSound(std::string(recordCheerSound(random_)));
         ui().showNotice(line(25), NoticePicture::Money);
         ui().playSound("money.wav");
         lengthRecord_ = meanLength_;
@@ -85,7 +86,7 @@ void GameSession::finalStep() {
 
 void GameSession::insertHighScore() {
     if (!newLengthRecord_) {
-        ui().playSound(random_.uniformReal() < 0.5 ? "cooool.wav" : "mp_load.wav");
+        ui().playSound(std::string(highScoreSound(random_)));
         ui().showInformation(line(7));
     }
     int row = 0;

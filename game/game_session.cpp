@@ -1,5 +1,7 @@
 #include "game/game_session.h"
 
+#include "game/sound_choices.h"
+
 #include <algorithm>
 
 #include "game/text_prefix.h"
@@ -213,11 +215,7 @@ void GameSession::enterIdleLook() {
 }
 
 void GameSession::gameOverRule() {
-    if (random_.uniformReal() < 0.3) {
-        ui().playSound("sheep.wav");
-    } else {
-        ui().playSound(random_.uniformReal() < 0.5 ? "cow.wav" : "cow2.wav");
-    }
+    ui().playSound(std::string(gameOverSound(random_)));
     ui().showNotice(line(6), NoticePicture::Cow);
     reset();
 }
