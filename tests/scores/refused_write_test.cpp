@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,6 +151,10 @@ const DiskKind kTmpfsOnePageLeft{"TmpfsWithOnePageLeft",
                                  [] { return std::make_unique<SmallTmpfs>(1); }};
 const DiskKind kFileSizeLimit{"FileSizeLimit", [] { return std::make_unique<SizeLimited>(); }};
 const DiskKind kReadOnlyFolder{"ReadOnlyFolder", [] { return std::make_unique<ReadOnlyFolder>(); }};
+
+void PrintTo(const DiskKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 std::string nameOf(const testing::TestParamInfo<DiskKind>& info) {
     return info.param.name;
