@@ -1,10 +1,14 @@
 #include "scores/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +17,9 @@ namespace scores {
 namespace {
 
 std::atomic<unsigned> temporaryCounter{0};
+
+// A new file is named after the file it replaces: "<name>.tmp-<process id>-<count>".
+constexpr std::string_view kTemporaryMark = ".tmp-";
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -23,6 +30,90 @@ std::string folderOf(const std::string& path) {
         return "/";
     }
     return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// Whether entry is the name of a new file for the file called name.
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(kTemporaryMark)) {
+        return false;
+    }
+    const std::string_view numbers = entry.substr(name.size() + kTemporaryMark.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && isDigits(numbers.substr(0, dash)) &&
+           isDigits(numbers.substr(dash + 1));
+}
+
+// Removes the new files that writers of target left behind when they were killed part-way, so
+// that they neither pile up nor keep taking space on a full disk. A writer holds a lock on its
+// new file until it is renamed or removed: a file whose lock can be taken has no writer any
+// more. A file system without locks keeps its files.
+void removeAbandonedTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryOf(entry->d_name, name)) {
+            continue;
+        }
+        const int fd = ::openat(::dirfd(listing), entry->d_name,
+                                O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        // Only the file that was locked is removed, should the name have changed hands since.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(listing), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Creates a new, empty file for target and takes its writer's lock. Returns its descriptor, or
+// minus the errno value of the failure.
+int createTemporary(const std::string& target, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + std::string(kTemporaryMark) + std::to_string(::getpid()) + '-' +
+                    std::to_string(temporaryCounter.fetch_add(1));
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST) {
+                return -errno;
+            }
+            continue;
+        }
+        // Without locks (a file system may have none) the file is written all the same.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        // Another writer may have taken the file for abandoned between its creation and the
+        // lock, and removed it: then start over under a new name.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    return -EEXIST;
 }
 
 // The file that a write must replace: the target of a symbolic link, else the path itself.
@@ -93,18 +184,11 @@ int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
 
+    removeAbandonedTemporaries(target);
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(::getpid()) + '-' +
-                    std::to_string(temporaryCounter.fetch_add(1));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return errno;
-        }
-    }
+    const int fd = createTemporary(target, temporary);
     if (fd < 0) {
-        return EEXIST;
+        return -fd;
     }
     if (hadOld && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
@@ -114,6 +198,9 @@ int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
+    // The lock goes with the last descriptor of the file: this one keeps it until the file has
+    // its final name, so that no other writer takes it for abandoned.
+    const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
@@ -122,6 +209,11 @@ int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
+    }
+    if (lockHolder >= 0) {
+        ::close(lockHolder);
+    }
+    if (error != 0) {
         return error;
     }
     syncFolder(folderOf(target));

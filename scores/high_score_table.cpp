@@ -48,21 +48,39 @@ void HighScoreTable::load() {
     cells_[kDate][0] = "Date";
 
     if (!settings_.exists()) {
+        // The file of a first start, key by key in the order it is written.
         const std::string date = today_();
         const std::string score = *encodeScore(std::to_string(kNewFileScore));
-        settings_.update([&](SettingsFile::Batch& batch) {
+        const auto writeDefaults = [&](auto&& write) {
             for (int n = 0; n < kEntries; ++n) {
                 const std::string key = std::to_string(n);
-                batch.writeText(kLengthSection, key, defaultLength(n));
-                batch.writeText(kNameSection, key, kDefaultName);
-                batch.writeText(kLevelSection, key, kDefaultLevel);
-                batch.writeText(kScoreSection, key, score);
-                batch.writeText(kDateSection, key, date);
+                write(kLengthSection, key, defaultLength(n));
+                write(kNameSection, key, kDefaultName);
+                write(kLevelSection, key, kDefaultLevel);
+                write(kScoreSection, key, score);
+                write(kDateSection, key, date);
             }
-        });
+        };
+        try {
+            settings_.update([&](SettingsFile::Batch& batch) {
+                writeDefaults(
+                    [&](const char* section, const std::string& key, const std::string& value) {
+                        batch.writeText(section, key, value);
+                    });
+            });
+        } catch (const SettingsWriteError&) {
+            // The grid shows the first start's list all the same, and the next save stores it.
+            IniDocument defaults;
+            writeDefaults([&](const char* section, const std::string& key,
+                              const std::string& value) { defaults.set(section, key, value); });
+            fill(defaults);
+            throw;
+        }
     }
+    fill(settings_.read());
+}
 
-    const IniDocument file = settings_.read();
+void HighScoreTable::fill(const IniDocument& file) {
     writeRankLabels();
     for (int n = 0; n < kEntries; ++n) {
         const int row = n + 1;

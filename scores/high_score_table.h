@@ -5,6 +5,7 @@
 
 namespace scores {
 
+class IniDocument;
 class SettingsFile;
 
 // The ten best games as the grid shows them: 6 columns by 11 rows of text. Row 0 holds the
@@ -25,7 +26,8 @@ public:
     HighScoreTable(SettingsFile& settings, std::function<std::string()> today);
 
     // Fills the grid from the settings file, writing the defaults first when the file does not
-    // exist. Throws SettingsWriteError when that write is refused.
+    // exist. Throws SettingsWriteError when that write is refused; the grid then shows the
+    // defaults all the same, and the next save writes them with the rest of the table.
     void load();
 
     // column 0..5, row 0..10; throws std::out_of_range otherwise.
@@ -48,6 +50,7 @@ public:
     int insert(int score, const std::string& name, int length, int level);
 
 private:
+    void fill(const IniDocument& file);
     void writeRankLabels();
     void save();
 

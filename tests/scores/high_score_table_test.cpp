@@ -365,7 +365,7 @@ TEST(HighScoreTable, RefusedSaveShowsTheEntryAndKeepsTheFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST(HighScoreTable, RefusedFirstStartReportsThePath) {
+TEST(HighScoreTable, RefusedFirstStartShowsTheDefaultsAndTheNextSaveStoresThem) {
     ScratchFolder folder;
     const std::string path = folder.file("missing/brixel.ini");
     SettingsFile settings(path);
@@ -376,6 +376,23 @@ TEST(HighScoreTable, RefusedFirstStartReportsThePath) {
     } catch (const SettingsWriteError& error) {
         EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
     }
+    Entries defaults;
+    for (int n = 0; n < 10; ++n) {
+        defaults[n] = {"100", std::to_string(100 - n), "1", "nobody", kToday};
+    }
+    expectRows(table, defaults, "refused first start");
+    EXPECT_EQ(table.lowestScore(), 100);
+    EXPECT_EQ(table.largestLength(), 100);
+
+    // Once the folder can take the file, the next entry is saved with the list it joined.
+    std::filesystem::create_directory(folder.file("missing"));
+    EXPECT_EQ(table.insert(250, "Ann", 140, 2), 1);
+    Entries after;
+    after[0] = {"250", "140", "2", "Ann", kToday};
+    for (int n = 1; n < 10; ++n) {
+        after[n] = defaults[n - 1];
+    }
+    EXPECT_EQ(readBytes(path), savedFile(after));
 }
 
 }  // namespace

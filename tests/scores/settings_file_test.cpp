@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +30,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -187,6 +193,45 @@ TEST(SettingsFile, RefusedWhenTheFolderIsMissingOrThePathIsAFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
     EXPECT_EQ(namesIn(aFolder), std::vector<std::string>{"inside"});
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+}
+
+TEST(SettingsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextWrite) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    writeBytes(path, "[sound]\ntype=1\n");
+    // What writers killed part-way leave behind: new files under the name a write gives them.
+    writeBytes(folder.file("brixel.ini.tmp-4242-0"), "[sound]\nty");
+    writeBytes(folder.file("brixel.ini.tmp-1-17"), "");
+    // One that a writer is still filling (it holds the lock a writer takes on its new file).
+    const std::string busy = folder.file("brixel.ini.tmp-77-3");
+    writeBytes(busy, "[sound]\n");
+    const int busyFd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX | LOCK_NB), 0);
+    // Files that only look alike belong to someone else.
+    const std::vector<std::string> others = {"brixel.ini.bak", "brixel.ini.tmp-12-",
+                                             "brixel.ini.tmp-notes", "brixel.ini.tmp-1-2-3",
+                                             "other.ini.tmp-3-4"};
+    for (const std::string& name : others) {
+        writeBytes(folder.file(name), "x");
+    }
+
+    SettingsFile settings(path);
+    EXPECT_EQ(settings.readInteger("sound", "type", 9), 1);
+    settings.writeInteger("sound", "type", 0);
+    EXPECT_EQ(readBytes(path), "[sound]\ntype=0\n");
+    std::vector<std::string> expected = others;
+    expected.push_back("brixel.ini");
+    expected.push_back("brixel.ini.tmp-77-3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(readBytes(busy), "[sound]\n");
+
+    // Once its writer is gone, its file goes with the next write too.
+    ::close(busyFd);
+    settings.writeInteger("sound", "type", 1);
+    expected.erase(std::find(expected.begin(), expected.end(), "brixel.ini.tmp-77-3"));
+    EXPECT_EQ(namesIn(folder.path()), expected);
 }
 
 }  // namespace
