@@ -1407,13 +1407,17 @@ QTextBlockFormat Reader::blockFormat(const ParaState& p) const {
     } else if (p.lineSpacing < 0) {
         f.setLineHeight(twipsToPixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
     }
+    // Qt measures tab stops from the start of the paragraph's first line, RTF from the margin.
+    const int firstLineStart = p.left + p.first;
     QList<QTextOption::Tab> tabs;
-    if (p.first < 0 && p.left > 0) {
+    if (p.first < 0) {
         // A hanging indent: the list label's tab goes to the text's own indent.
-        tabs.append(QTextOption::Tab(twipsToPixels(p.left), QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(twipsToPixels(-p.first), QTextOption::LeftTab));
     }
     for (const int t : p.tabs) {
-        tabs.append(QTextOption::Tab(twipsToPixels(t), QTextOption::LeftTab));
+        if (t > firstLineStart) {
+            tabs.append(QTextOption::Tab(twipsToPixels(t - firstLineStart), QTextOption::LeftTab));
+        }
     }
     if (!tabs.isEmpty()) {
         f.setTabPositions(tabs);

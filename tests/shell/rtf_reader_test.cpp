@@ -290,7 +290,7 @@ TEST(RtfFormats, ParagraphAlignmentIndentsAndSpacing) {
     EXPECT_DOUBLE_EQ(ind.topMargin(), 8.0);
     EXPECT_DOUBLE_EQ(ind.bottomMargin(), 16.0);
     ASSERT_EQ(ind.tabPositions().size(), 1);  // the hanging indent's own tab stop
-    EXPECT_DOUBLE_EQ(ind.tabPositions()[0].position, 48.0);
+    EXPECT_DOUBLE_EQ(ind.tabPositions()[0].position, 24.0);
     const QTextBlockFormat left = blockOf(doc, "left");
     EXPECT_EQ(left.alignment(), Qt::AlignLeft);
     EXPECT_DOUBLE_EQ(left.leftMargin(), 0.0);
