@@ -400,6 +400,54 @@ TEST(RtfPictures, ATruncatedPictureAtTheEndDoesNoHarm) {
     EXPECT_EQ(pictures(doc).size(), 1);
 }
 
+// --- A file written by LibreOffice ---------------------------------------------------------------
+
+TEST(RtfLibreOffice, ReadsWhatLibreOfficeWrites) {
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::loadRtfFile(BRIXEL_FIXTURES "/libreoffice_sample.rtf", doc));
+    EXPECT_EQ(paragraphs(doc),
+              (QStringList{
+                  "Crossing plants",
+                  "Plain text with bold, italic, underlined and struck words, and red text.",
+                  QString::fromUtf8("Accents: café, Größe, año, élève; euro €; Greek αβγ."),
+                  QString::fromUtf8("•\tFirst bullet"), QString::fromUtf8("•\tSecond bullet"),
+                  " 1.\tFirst step", " 2.\tSecond step",
+                  QString("A picture: ") + QChar::ObjectReplacementCharacter, "Large and mono."}));
+    // The heading's style: Liberation Serif 24 points, bold, centred, space around it.
+    const QTextCharFormat heading = formatOf(doc, "Crossing");
+    EXPECT_EQ(heading.fontPointSize(), 24.0);
+    EXPECT_EQ(heading.fontWeight(), QFont::Bold);
+    EXPECT_EQ(heading.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_EQ(blockOf(doc, "Crossing").alignment(), Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(blockOf(doc, "Crossing").topMargin(), 16.0);
+    // Character formats of the body text.
+    EXPECT_EQ(formatOf(doc, "bold").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatOf(doc, "italic").fontItalic());
+    EXPECT_TRUE(formatOf(doc, "underlined").fontUnderline());
+    EXPECT_TRUE(formatOf(doc, "struck").fontStrikeOut());
+    EXPECT_EQ(formatOf(doc, "red text").foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatOf(doc, "Plain").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatOf(doc, "Plain").fontPointSize(), 12.0);
+    EXPECT_EQ(formatOf(doc, "Large").fontPointSize(), 20.0);
+    EXPECT_EQ(formatOf(doc, "mono").fontFamilies().toStringList(), QStringList{"Liberation Mono"});
+    // Paragraph formats: right-aligned, the list's hanging indent, line spacing.
+    EXPECT_EQ(blockOf(doc, "Accents").alignment(), Qt::AlignRight);
+    const QTextBlockFormat item = blockOf(doc, "First bullet");
+    EXPECT_NEAR(item.leftMargin(), 709 / 15.0, 1e-9);
+    EXPECT_NEAR(item.textIndent(), -283 / 15.0, 1e-9);
+    EXPECT_EQ(blockOf(doc, "Plain").lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_NEAR(blockOf(doc, "Plain").lineHeight(), 115.0, 1e-9);
+    // The picture: the PNG of \shppict at 1000 % of its 6 x 4 pixels; the metafile fallback not.
+    const auto found = pictures(doc);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_DOUBLE_EQ(found[0].width(), 60.0);
+    EXPECT_DOUBLE_EQ(found[0].height(), 40.0);
+    // Nothing of the tables, the document information or the page styles shows.
+    EXPECT_FALSE(doc.toPlainText().contains("Normal"));
+    EXPECT_FALSE(doc.toPlainText().contains("Sample"));
+    EXPECT_FALSE(doc.toPlainText().contains("Default Page Style"));
+}
+
 // --- The document and the file -----------------------------------------------------------------
 
 TEST(RtfDocument, ReadingReplacesThePreviousContents) {
