@@ -17,7 +17,8 @@ class QTextDocument;
 //
 // The reader never fails on its input: malformed, truncated or hostile bytes give whatever text
 // can be recovered, in time and memory proportional to the input. Unbalanced braces are
-// tolerated, numbers are clamped, deep nesting is cut off.
+// tolerated, numbers are clamped, and groups nested deeper than 256 levels are read as part of
+// the group that holds them.
 namespace rtf {
 
 // The outcome of loading a file. When the file cannot be read, `ok` is false, `error` holds the
