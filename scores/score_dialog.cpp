@@ -111,7 +111,7 @@ Tscoreform::Tscoreform(QWidget* parent) : QDialog(parent) {
     Panel1_->setPalette(grey);
 
     heading(this, "Label1", QStringLiteral("Beste"), {480, 176}, 21, QColor(255, 0, 0));
-    heading(this, "Label2", QStringLiteral("Veredelaars"), {491, 192}, 21, QColor(255, 0, 0));
+    heading(this, "Label2", QStringLiteral("Kwekers"), {491, 192}, 21, QColor(255, 0, 0));
     heading(this, "Label6", QStringLiteral("Best"), {480, 224}, 21, QColor(0, 255, 0));
     heading(this, "Label7", QStringLiteral("Breeders"), {491, 240}, 21, QColor(0, 255, 0));
     heading(this, "Label8", QStringLiteral("Mejores"), {472, 264}, 21, QColor(0, 0, 255));

@@ -195,7 +195,6 @@ MainWindowControls buildMainWindowLayout(QMainWindow& window, const QString& dir
     c.level_2 = item(c.Level1, "level_2", QStringLiteral("Level 2"), true, false);
     c.level_3 = item(c.Level1, "level_3", QStringLiteral("Level 3"), true, false);
     c.Language = bar->addMenu(QStringLiteral("Lan&guage"));
-    c.Language->setIcon(QIcon(dir + QStringLiteral("language.svg")));
     c.Language->setObjectName(QStringLiteral("Language"));
     auto flag = [&](const char* f) { return QIcon(dir + QString::fromLatin1(f)); };
     c.Nederlands = item(c.Language, "Nederlands", QStringLiteral("Nederlands"), true, false,

@@ -1,0 +1,393 @@
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "game/design_font.h"
+#include "genetics/founder.h"
+#include "scores/name_dialog.h"
+#include "scores/score_dialog.h"
+#include "scores/today.h"
+#include "shell/about_box.h"
+#include "shell/field_view.h"
+#include "shell/file_image.h"
+#include "shell/notice_dialog.h"
+#include "shell/rtf_reader.h"
+
+namespace shell {
+
+// The high-score table as the game session reads it. The table comes into being with the
+// high-score dialog, after the main window.
+class HighScoreBoard : public game::ScoreBoard {
+  public:
+    explicit HighScoreBoard(const std::unique_ptr<scores::HighScoreTable>& table) : table_(table) {}
+
+    std::string cell(int column, int row) const override {
+        if (!table_ || column < 0 || column >= scores::HighScoreTable::kColumns || row < 0 ||
+            row >= scores::HighScoreTable::kRows) {
+            return {};
+        }
+        return table_->cell(column, row);
+    }
+    int insert(int score, const std::string& name, int length, int level) override {
+        if (!table_) {
+            throw std::logic_error("the high-score table is not loaded");
+        }
+        return table_->insert(score, name, length, level);
+    }
+
+  private:
+    const std::unique_ptr<scores::HighScoreTable>& table_;
+};
+
+namespace {
+
+QString qs(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+}  // namespace
+
+TForm1::TForm1(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      random_(genetics::SeededRandom::clockSeed()),
+      settings_((services_.programDirectory + QStringLiteral("brixel.ini")).toStdString()) {
+    c_ = buildMainWindowLayout(*this, services_.programDirectory);
+    QImage biohazard(path(QStringLiteral("biohazard.bmp")));
+    if (biohazard.isNull()) {
+        biohazard = QImage(24, 24, QImage::Format_RGB32);
+        biohazard.fill(Qt::white);
+    }
+    painter_ = std::make_unique<game::FieldPainter>(c_.PaintBox1->image(), biohazard);
+    soundPlayer_ = std::make_unique<SoundPlayer>(sounds_, soundSwitch_, *services_.soundOutput);
+    scoreBoard_ = std::make_unique<HighScoreBoard>(highScores_);
+    session_ =
+        std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
+    connectControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+const QImage& TForm1::fieldImage() const {
+    return c_.PaintBox1->image();
+}
+
+void TForm1::createDialogs() {
+    scoreform_ = new scores::Tscoreform(this);
+    highScores_ = std::make_unique<scores::HighScoreTable>(settings_,
+                                                           [] { return scores::todayShortDate(); });
+    guarded([this] { highScores_->load(); });
+    connect(scoreform_, &scores::Tscoreform::onlinelabelClicked, this, [] {});
+    form2_ = new scores::TForm2(this);
+    aboutBox_ = new TAboutBox(services_.programDirectory, {}, services_.openUrl, this);
+    form3_ = new TForm3(services_.programDirectory, this);
+}
+
+void TForm1::FormCreate() {
+    guarded([this] {
+        random_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        language_ = LanguageTable();
+        sounds_.load(services_.programDirectory.toStdString());
+        languagePrefix_ = QString::fromStdString(settings_.readText("general", "language", "en_"));
+        language_.load((services_.programDirectory + languagePrefix_ + QStringLiteral("lang.txt"))
+                           .toStdString());
+        applicationTitle_ = qs(language_.lineAt(1));
+        session_->startUp();
+        c_.advance->setStatusTip(qs(language_.lineAt(42)));
+        c_.BitBtn1->setText(qs(language_.lineAt(43)));
+        c_.highscore1->setText(qs(language_.lineAt(44)));
+        c_.uitleg1->setText(qs(language_.lineAt(45)));
+        c_.Label2->setText(qs(language_.lineAt(46)));
+        c_.Label7->setText(qs(language_.lineAt(47)));
+        c_.selall->setText(qs(language_.lineAt(48)));
+        loadExplanation("tekst.rtf");
+        applyStoredSound();
+        painter_->prepare();
+        c_.PaintBox1->update();
+        founder_ = genetics::buildFounderPlant();
+    });
+}
+
+// The sound choice stored when the program last closed holds from the start of the run; a
+// language change keeps the choice of this run.
+void TForm1::applyStoredSound() {
+    if (soundApplied_) {
+        return;
+    }
+    soundApplied_ = true;
+    if (settings_.readInteger("sound", "type", SoundSwitch::kOn) == SoundSwitch::kOff) {
+        nosound1Click();
+    } else {
+        Soundcard1Click();
+    }
+}
+
+void TForm1::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, applicationTitle_, QString::fromStdString(e.what()));
+    }
+}
+
+void TForm1::connectControls() {
+    connect(c_.startbtn, &QPushButton::clicked, this, [this] {
+        gameStartedThisRun_ = true;
+        session_->startGame();
+    });
+    connect(c_.advance, &QPushButton::clicked, this, [this] { session_->advanceGeneration(); });
+    connect(c_.selall, &QPushButton::clicked, this, [this] { session_->selectAll(); });
+    connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { session_->clearSelectionClick(); });
+    connect(c_.refreshbtn, &QToolButton::clicked, this, [this] { session_->refreshField(); });
+    connect(c_.PaintBox1, &FieldView::pressed, this,
+            [this](int x) { session_->toggleSelection(x); });
+    connect(c_.Level_1, &QAction::triggered, this, [this] { session_->chooseLevel(1); });
+    connect(c_.level_2, &QAction::triggered, this, [this] { session_->chooseLevel(2); });
+    connect(c_.level_3, &QAction::triggered, this, [this] { session_->chooseLevel(3); });
+    connect(c_.highscore1, &QAction::triggered, this, &TForm1::highscore1Click);
+    connect(c_.uitleg1, &QAction::triggered, this, &TForm1::uitleg1Click);
+    connect(c_.About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(c_.nosound1, &QAction::triggered, this, &TForm1::nosound1Click);
+    connect(c_.Soundcard1, &QAction::triggered, this, &TForm1::Soundcard1Click);
+    const std::pair<QAction*, const char*> languages[] = {{c_.Nederlands, "nl_"},
+                                                          {c_.English, "en_"},
+                                                          {c_.Deutsch, "de_"},
+                                                          {c_.Espanol, "es_"},
+                                                          {c_.Francais, "fr_"}};
+    for (const auto& [action, prefix] : languages) {
+        const QString p = QString::fromLatin1(prefix);
+        connect(action, &QAction::triggered, this, [this, p] { changeLanguage(p); });
+    }
+    c_.Image1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.Image1 && event->type() == QEvent::MouseButtonPress) {
+        About1Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- game::FrontEnd ---------------------------------------------------------------------------
+
+void TForm1::showInformation(const std::string& text) {
+    QMessageBox::information(this, QStringLiteral("Information"), qs(text));
+}
+
+void TForm1::showError(const std::string& text) {
+    QMessageBox::critical(this, QStringLiteral("Error"), qs(text));
+}
+
+void TForm1::showNotice(const std::string& text, game::NoticePicture picture) {
+    const TForm3::Picture p = picture == game::NoticePicture::Money ? TForm3::Picture::Money
+                              : picture == game::NoticePicture::Cow ? TForm3::Picture::Cow
+                                                                    : TForm3::Picture::Frustration;
+    form3_->showNotice(qs(text), p);
+}
+
+std::string TForm1::askPlayerName() {
+    return form2_->askName().toStdString();
+}
+
+void TForm1::showHighScores(int selectedRow) {
+    showScoreDialog(selectedRow);
+}
+
+void TForm1::playSound(const std::string& fileName) {
+    try {
+        soundPlayer_->playSound(fileName);
+    } catch (const std::out_of_range&) {
+        // Not a sound of the bank: nothing to play.
+    }
+}
+
+void TForm1::controlsChanged(const game::ControlsState& s) {
+    c_.startbtn->setVisible(s.startShown);
+    c_.advance->setVisible(s.advanceShown);
+    c_.advance->setEnabled(s.advanceEnabled);
+    c_.advance->setText(qs(s.advanceCaption));
+    c_.selall->setEnabled(s.selectAllEnabled);
+    c_.BitBtn1->setEnabled(s.clearSelectionEnabled);
+    c_.refreshbtn->setEnabled(s.refreshEnabled);
+    for (QAction* item : {c_.Level_1, c_.level_2, c_.level_3}) {
+        item->setEnabled(s.levelItemsEnabled);
+    }
+    c_.Level_1->setChecked(s.checkedLevel == 1);
+    c_.level_2->setChecked(s.checkedLevel == 2);
+    c_.level_3->setChecked(s.checkedLevel == 3);
+    c_.RichEdit1->setVisible(s.explanationShown);
+    c_.PaintBox1->setToolTip(qs(s.fieldHint));
+}
+
+void TForm1::setText(game::WindowText place, const std::string& text) {
+    const QString t = qs(text);
+    switch (place) {
+        case game::WindowText::Panel2:
+            c_.Panel2->setText(t);
+            c_.Panel2->repaint();
+            break;
+        case game::WindowText::Panel3:
+            c_.Panel3->setText(t);
+            break;
+        case game::WindowText::Label3:
+            c_.Label3->setText(t);
+            break;
+        case game::WindowText::Label4:
+            c_.Label4->setText(t);
+            break;
+        case game::WindowText::Label6:
+            c_.Label6->setText(t);
+            break;
+        case game::WindowText::Label8:
+            c_.Label8->setText(t);
+            break;
+        case game::WindowText::Label9:
+            c_.Label9->setText(t);
+            c_.Label9->adjustSize();
+            break;
+        case game::WindowText::Caption:
+            setWindowTitle(t);
+            break;
+    }
+}
+
+void TForm1::clearField() {
+    painter_->clear();
+    c_.PaintBox1->update();
+}
+
+void TForm1::drawField(const game::FieldView& view) {
+    painter_->drawField(view);
+    c_.PaintBox1->update();
+}
+
+void TForm1::drawMarker(int slot, bool selected) {
+    painter_->drawMarker(slot, selected);
+    c_.PaintBox1->update();
+}
+
+void TForm1::saveFieldPicture() {
+    savedField_ = c_.PaintBox1->image().copy();
+}
+
+void TForm1::restoreFieldPicture() {
+    if (!savedField_.isNull()) {
+        c_.PaintBox1->image() = savedField_;
+        c_.PaintBox1->update();
+    }
+}
+
+void TForm1::loadExplanation(const std::string& fileName) {
+    const auto result = rtf::loadRtfFile(path(languagePrefix_ + QString::fromStdString(fileName)),
+                                         *c_.RichEdit1->document());
+    if (!result) {
+        QMessageBox::critical(this, applicationTitle_, result.error);
+        return;
+    }
+    c_.RichEdit1->moveCursor(QTextCursor::Start);
+    c_.RichEdit1->ensureCursorVisible();
+}
+
+// --- menu handlers ----------------------------------------------------------------------------
+
+void TForm1::showScoreDialog(int selectedRow) {
+    scoreform_->showCells([this](int column, int row) {
+        return highScores_ ? QString::fromStdString(highScores_->cell(column, row)) : QString();
+    });
+    scoreform_->selectRow(selectedRow);
+    scoreform_->setOnlineLabelText(qs(language_.lineAt(53)));
+    scoreform_->exec();
+}
+
+void TForm1::highscore1Click() {
+    guarded([this] {
+        showScoreDialog(0);
+        if (gameStartedThisRun_) {
+            session_->redrawField();
+        }
+    });
+}
+
+void TForm1::uitleg1Click() {
+    guarded([this] {
+        const std::string text = language_.lineAt(36) + "\r\r" + language_.lineAt(37) + "\r" +
+                                 language_.lineAt(38) + "\r" + language_.lineAt(39) + "\r" +
+                                 language_.lineAt(40);
+        showInformation(text);
+        if (c_.RichEdit1->isHidden()) {
+            session_->redrawField();
+        }
+    });
+}
+
+void TForm1::About1Click() {
+    aboutBox_->exec();
+    if (c_.RichEdit1->isHidden()) {
+        session_->redrawField();
+    }
+}
+
+void TForm1::nosound1Click() {
+    soundSwitch_.nosound1Click();
+    c_.nosound1->setChecked(soundSwitch_.nosoundChecked());
+    c_.Soundcard1->setChecked(soundSwitch_.soundcardChecked());
+}
+
+void TForm1::Soundcard1Click() {
+    soundSwitch_.Soundcard1Click();
+    c_.nosound1->setChecked(soundSwitch_.nosoundChecked());
+    c_.Soundcard1->setChecked(soundSwitch_.soundcardChecked());
+}
+
+void TForm1::changeLanguage(const QString& prefix) {
+    const std::pair<QAction*, const char*> items[] = {{c_.Nederlands, "nl_"},
+                                                      {c_.English, "en_"},
+                                                      {c_.Deutsch, "de_"},
+                                                      {c_.Espanol, "es_"},
+                                                      {c_.Francais, "fr_"}};
+    for (const auto& [action, p] : items) {
+        action->setChecked(prefix == QLatin1String(p));
+    }
+    try {
+        settings_.writeText("general", "language", prefix.toStdString());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, applicationTitle_, QString::fromStdString(e.what()));
+        return;
+    }
+    FormCreate();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QString question;
+    try {
+        question = qs(language_.lineAt(41));
+    } catch (const std::exception&) {
+        question = QStringLiteral("Quit?");
+    }
+    const bool yes = QMessageBox::warning(this, QStringLiteral("Warning"), question,
+                                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    try {
+        settings_.writeInteger("sound", "type", soundSwitch_.soundState());
+    } catch (const std::exception& e) {
+        // The setting is lost, but the player's answer stands.
+        QMessageBox::critical(this, applicationTitle_, QString::fromStdString(e.what()));
+    }
+    if (yes) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "game/field_painter.h"
+#include "game/front_end.h"
+#include "game/game_session.h"
+#include "genetics/plant.h"
+#include "genetics/seeded_random.h"
+#include "scores/high_score_table.h"
+#include "scores/settings_file.h"
+#include "shell/language_table.h"
+#include "shell/main_window_layout.h"
+#include "shell/sound_bank.h"
+#include "shell/sound_output.h"
+#include "shell/sound_player.h"
+#include "shell/sound_switch.h"
+
+namespace scores {
+class TForm2;
+class Tscoreform;
+}  // namespace scores
+
+namespace shell {
+
+class TAboutBox;
+class TForm3;
+class HighScoreBoard;
+
+// Where the program finds what it needs from outside: its folder, the sound output and the
+// opener of web addresses. Tests put fakes here.
+struct MainWindowServices {
+    QString programDirectory;  // ends in a separator
+    SoundOutput* soundOutput = nullptr;
+    std::function<void(const QString&)> openUrl;
+};
+
+// The main window: the field, the score panel, the buttons and the menu. It runs the start-up
+// sequence when created and again on a language change, takes the player's commands to the game
+// session, and is the session's front end.
+class TForm1 : public QMainWindow, public game::FrontEnd {
+    Q_OBJECT
+  public:
+    explicit TForm1(MainWindowServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Creates the other four windows, after this one, in their order: the high-score dialog
+    // (which loads the high-score table), the name dialog, the about box, the notice dialog.
+    void createDialogs();
+
+    // The start-up sequence; a language change runs it again.
+    void FormCreate();
+
+    const MainWindowControls& controls() const { return c_; }
+    game::GameSession& session() { return *session_; }
+    const shell::LanguageTable& language() const { return language_; }
+    scores::SettingsFile& settings() { return settings_; }
+    const QImage& fieldImage() const;
+    QString languagePrefix() const { return languagePrefix_; }
+    // The application's title: line 1 of the language once loaded; it heads error boxes.
+    QString applicationTitle() const { return applicationTitle_; }
+
+    // game::FrontEnd
+    void showInformation(const std::string& text) override;
+    void showError(const std::string& text) override;
+    void showNotice(const std::string& text, game::NoticePicture picture) override;
+    std::string askPlayerName() override;
+    void showHighScores(int selectedRow) override;
+    void playSound(const std::string& fileName) override;
+    void controlsChanged(const game::ControlsState& state) override;
+    void setText(game::WindowText place, const std::string& text) override;
+    void clearField() override;
+    void drawField(const game::FieldView& view) override;
+    void drawMarker(int slot, bool selected) override;
+    void saveFieldPicture() override;
+    void restoreFieldPicture() override;
+    void loadExplanation(const std::string& fileName) override;
+
+  public slots:
+    void highscore1Click();
+    void uitleg1Click();
+    void About1Click();
+    void nosound1Click();
+    void Soundcard1Click();
+    void changeLanguage(const QString& prefix);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void connectControls();
+    void applyStoredSound();
+    // Shows the high-score dialog: the online label's text, the online top scores, modal.
+    void showScoreDialog(int selectedRow);
+    // Runs a handler; an error that escapes it is shown in an error box titled with the
+    // application's title.
+    void guarded(const std::function<void()>& handler);
+    QString path(const QString& fileName) const { return services_.programDirectory + fileName; }
+
+    MainWindowServices services_;
+    MainWindowControls c_;
+
+    genetics::SeededRandom random_;
+    genetics::Plant founder_;
+    shell::LanguageTable language_;
+    QString languagePrefix_ = QStringLiteral("en_");
+    QString applicationTitle_ = QStringLiteral("Brixel game");
+    scores::SettingsFile settings_;
+    SoundBank sounds_;
+    SoundSwitch soundSwitch_;
+    std::unique_ptr<SoundPlayer> soundPlayer_;
+
+    std::unique_ptr<game::FieldPainter> painter_;
+    QImage savedField_;
+
+    std::unique_ptr<scores::HighScoreTable> highScores_;
+    std::unique_ptr<HighScoreBoard> scoreBoard_;
+    std::unique_ptr<game::GameSession> session_;
+    bool gameStartedThisRun_ = false;
+    bool soundApplied_ = false;
+
+    scores::Tscoreform* scoreform_ = nullptr;
+    scores::TForm2* form2_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    TForm3* form3_ = nullptr;
+};
+
+}  // namespace shell
