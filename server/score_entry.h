@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace score_server {
+
+// One game as the server keeps it.
+struct ScoreEntry {
+    int level = 0;   // 1..3
+    int score = 0;   // 0..2^29 - 1
+    int length = 0;  // mean plant length, -1000..1000
+    std::string name;
+    std::string date;  // as the player's game wrote it
+};
+
+}  // namespace score_server

@@ -1,0 +1,152 @@
+#include "server/score_store.h"
+
+#include <sqlite3.h>
+
+namespace score_server {
+
+namespace {
+
+// Runs a statement that needs no parameters and returns the first column of its first row.
+std::string runOnce(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        throw StoreError(std::string("score store: ") + sqlite3_errmsg(db));
+    }
+    std::string first;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first.empty() && sqlite3_column_count(statement) > 0) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        throw StoreError(std::string("score store: ") + sqlite3_errmsg(db));
+    }
+    return first;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), bytes) : "";
+}
+
+}  // namespace
+
+ScoreStore::ScoreStore(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("score store: cannot open " + path + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 5000);
+        runOnce(db_, "PRAGMA journal_mode=WAL");
+        runOnce(db_, "PRAGMA synchronous=FULL");
+        runOnce(db_,
+                "CREATE TABLE IF NOT EXISTS entries ("
+                " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " level INTEGER NOT NULL CHECK (level BETWEEN 1 AND 3),"
+                " score INTEGER NOT NULL,"
+                " name TEXT NOT NULL,"
+                " length INTEGER NOT NULL,"
+                " date TEXT NOT NULL,"
+                " client TEXT NOT NULL,"
+                " received TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')))");
+        runOnce(db_,
+                "CREATE INDEX IF NOT EXISTS entries_by_level_score"
+                " ON entries (level, score DESC, id)");
+        insert_ = prepare(
+            "INSERT INTO entries (level, score, name, length, date, client)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        best_ = prepare(
+            "SELECT score, name, length, date FROM entries WHERE level = ?1"
+            " ORDER BY score DESC, id ASC LIMIT 1");
+        count_ = prepare("SELECT count(*) FROM entries");
+    } catch (...) {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(best_);
+        sqlite3_finalize(count_);
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+ScoreStore::~ScoreStore() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(best_);
+    sqlite3_finalize(count_);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* ScoreStore::prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        fail("prepare");
+    }
+    return statement;
+}
+
+void ScoreStore::fail(const char* what) {
+    throw StoreError(std::string("score store: ") + what + ": " + sqlite3_errmsg(db_));
+}
+
+void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
+    const std::lock_guard lock(mutex_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    sqlite3_bind_int(insert_, 1, entry.level);
+    sqlite3_bind_int(insert_, 2, entry.score);
+    sqlite3_bind_text(insert_, 3, entry.name.data(), static_cast<int>(entry.name.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert_, 4, entry.length);
+    sqlite3_bind_text(insert_, 5, entry.date.data(), static_cast<int>(entry.date.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 6, client.data(), static_cast<int>(client.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (rc != SQLITE_DONE) {
+        fail("store an entry");
+    }
+}
+
+std::optional<ScoreEntry> ScoreStore::best(int level) {
+    const std::lock_guard lock(mutex_);
+    sqlite3_reset(best_);
+    sqlite3_bind_int(best_, 1, level);
+    const int rc = sqlite3_step(best_);
+    std::optional<ScoreEntry> found;
+    if (rc == SQLITE_ROW) {
+        found = ScoreEntry{level, sqlite3_column_int(best_, 0), sqlite3_column_int(best_, 2),
+                           columnText(best_, 1), columnText(best_, 3)};
+    }
+    sqlite3_reset(best_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        fail("read the best entry");
+    }
+    return found;
+}
+
+std::int64_t ScoreStore::count() {
+    const std::lock_guard lock(mutex_);
+    sqlite3_reset(count_);
+    const int rc = sqlite3_step(count_);
+    const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : 0;
+    sqlite3_reset(count_);
+    if (rc != SQLITE_ROW) {
+        fail("count the entries");
+    }
+    return n;
+}
+
+std::string ScoreStore::journalMode() {
+    const std::lock_guard lock(mutex_);
+    return runOnce(db_, "PRAGMA journal_mode");
+}
+
+}  // namespace score_server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "server/score_entry.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace score_server {
+
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The uploaded games in an SQLite database (write-ahead log, every write synced before it
+// returns). Safe to use from several threads.
+class ScoreStore {
+  public:
+    // Opens or creates the database at path (":memory:" for one in memory). Throws StoreError.
+    explicit ScoreStore(const std::string& path);
+    ~ScoreStore();
+    ScoreStore(const ScoreStore&) = delete;
+    ScoreStore& operator=(const ScoreStore&) = delete;
+
+    // Stores one game; the entry is on disk when this returns. client is the uploader's
+    // address. Throws StoreError.
+    void add(const ScoreEntry& entry, const std::string& client);
+
+    // The best game of level 1..3: the highest score, the earliest of equal ones.
+    std::optional<ScoreEntry> best(int level);
+
+    std::int64_t count();
+
+    // The database's journal mode, as SQLite names it ("wal").
+    std::string journalMode();
+
+  private:
+    sqlite3_stmt* prepare(const char* sql);
+    [[noreturn]] void fail(const char* what);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* best_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+};
+
+}  // namespace score_server
