@@ -2,12 +2,11 @@
 // high-score dialog, the name dialog, the about box and the notice dialog; then the event loop
 // until the main window closes. No command-line argument is read.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QImageReader>
 #include <QMessageBox>
-#include <QUrl>
 
+#include "scores/desktop_url_opener.h"
 #include "shell/main_window.h"
 #include "shell/sdl_sound_output.h"
 
@@ -27,11 +26,8 @@ int main(int argc, char** argv) {
     shell::MainWindowServices services;
     services.programDirectory = programDirectory;
     services.soundOutput = &sound;
-    services.openUrl = [](const QString& address) {
-        if (!address.isEmpty()) {
-            QDesktopServices::openUrl(QUrl(address));
-        }
-    };
+    scores::DesktopUrlOpener browser;
+    services.urlOpener = &browser;
 
     shell::TForm1 window(services);
     window.createDialogs();

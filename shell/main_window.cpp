@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,9 +13,13 @@
 #include "game/design_font.h"
 #include "genetics/founder.h"
 #include "scores/name_dialog.h"
+#include "scores/online_top_scores.h"
 #include "scores/score_dialog.h"
 #include "scores/today.h"
+#include "scores/upload_address.h"
+#include "scores/url_opener.h"
 #include "shell/about_box.h"
+#include "shell/animation_widget.h"
 #include "shell/field_view.h"
 #include "shell/file_image.h"
 #include "shell/notice_dialog.h"
@@ -87,9 +92,25 @@ void TForm1::createDialogs() {
     highScores_ = std::make_unique<scores::HighScoreTable>(settings_,
                                                            [] { return scores::todayShortDate(); });
     guarded([this] { highScores_->load(); });
-    connect(scoreform_, &scores::Tscoreform::onlinelabelClicked, this, [] {});
+    onlineScores_ = std::make_unique<scores::OnlineTopScores>();
+    auto* animation = new AnimationWidget(scoreform_->animationPanel());
+    animation->setObjectName(QStringLiteral("Animate1"));
+    animation->setGeometry(37, 16, 28, 124);
+    animation->open(path(QStringLiteral("dna2.avi")));
+    connect(scoreform_, &scores::Tscoreform::onlinelabelClicked, this, &TForm1::uploadBestScore);
     form2_ = new scores::TForm2(this);
-    aboutBox_ = new TAboutBox(services_.programDirectory, {}, services_.openUrl, this);
+    auto setting = [this](const char* key) {
+        return QString::fromStdString(settings_.readText("about", key, ""));
+    };
+    aboutBox_ = new TAboutBox(
+        services_.programDirectory,
+        {setting("maker"), setting("institute"), setting("partner"), setting("funder")},
+        [this](const QString& address) {
+            if (!address.isEmpty()) {
+                services_.urlOpener->open(address);
+            }
+        },
+        this);
     form3_ = new TForm3(services_.programDirectory, this);
 }
 
@@ -307,7 +328,31 @@ void TForm1::showScoreDialog(int selectedRow) {
     });
     scoreform_->selectRow(selectedRow);
     scoreform_->setOnlineLabelText(qs(language_.lineAt(53)));
+    const std::string address = onlineAddress();
+    if (!address.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::vector<int> filled = onlineScores_->refresh(address, services_.programDirectory);
+        QApplication::restoreOverrideCursor();
+        for (int level : filled) {
+            scoreform_->nivo(level)->setText(onlineScores_->field(level));
+        }
+    }
     scoreform_->exec();
+}
+
+std::string TForm1::onlineAddress() const {
+    return settings_.readText("online", "address", "");
+}
+
+void TForm1::uploadBestScore() {
+    const std::string address = onlineAddress();
+    if (address.empty() || !highScores_) {
+        return;
+    }
+    const auto& t = *highScores_;
+    scores::uploadBestScore(address,
+                            {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
+                            random_, *services_.urlOpener);
 }
 
 void TForm1::highscore1Click() {

@@ -20,8 +20,10 @@
 #include "shell/sound_switch.h"
 
 namespace scores {
+class OnlineTopScores;
 class TForm2;
 class Tscoreform;
+class UrlOpener;
 }  // namespace scores
 
 namespace shell {
@@ -35,7 +37,7 @@ class HighScoreBoard;
 struct MainWindowServices {
     QString programDirectory;  // ends in a separator
     SoundOutput* soundOutput = nullptr;
-    std::function<void(const QString&)> openUrl;
+    scores::UrlOpener* urlOpener = nullptr;  // web addresses go to the desktop's browser
 };
 
 // The main window: the field, the score panel, the buttons and the menu. It runs the start-up
@@ -96,6 +98,10 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void applyStoredSound();
     // Shows the high-score dialog: the online label's text, the online top scores, modal.
     void showScoreDialog(int selectedRow);
+    // onlinelabelClick: sends the best game of the list to the score server.
+    void uploadBestScore();
+    // The score server's address, an installation setting; empty when none is set.
+    std::string onlineAddress() const;
     // Runs a handler; an error that escapes it is shown in an error box titled with the
     // application's title.
     void guarded(const std::function<void()>& handler);
@@ -123,6 +129,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
 
+    std::unique_ptr<scores::OnlineTopScores> onlineScores_;
     scores::Tscoreform* scoreform_ = nullptr;
     scores::TForm2* form2_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

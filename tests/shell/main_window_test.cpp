@@ -4,25 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <map>
+#include <thread>
 
 #include "scores/name_dialog.h"
 #include "scores/score_dialog.h"
+#include "server/score_http_server.h"
+#include "shell/about_box.h"
 #include "shell/field_view.h"
 #include "shell/main_window.h"
 #include "shell/notice_dialog.h"
 #include "support/modal_answerer.h"
 #include "support/recording_sound_output.h"
+#include "support/recording_url_opener.h"
 
 namespace {
 
@@ -104,7 +112,7 @@ struct Window {
         shell::MainWindowServices services;
         services.programDirectory = folder.path();
         services.soundOutput = &sound;
-        services.openUrl = [this](const QString& url) { opened.push_back(url); };
+        services.urlOpener = &browser;
         form = std::make_unique<shell::TForm1>(services);
         form->createDialogs();
         form->show();
@@ -113,7 +121,7 @@ struct Window {
     std::string line(int n) const { return form->language().lineAt(n); }
 
     testing_support::RecordingSoundOutput sound;
-    std::vector<QString> opened;
+    testing_support::RecordingUrlOpener browser;
     std::unique_ptr<shell::TForm1> form;
 };
 
@@ -378,6 +386,95 @@ TEST(MainWindow, TheShortExplanationShowsLinesThirtySixToForty) {
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0], "Information: " + w.line(36) + "\n\n" + w.line(37) + "\n" +
                                   w.line(38) + "\n" + w.line(39) + "\n" + w.line(40));
+}
+
+// The score server on 127.0.0.1: the best game of the list is sent from the online label, and
+// the next showing of the list fills the level's field.
+TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
+    ProgramFolder folder;
+    QTemporaryDir serverDir;
+    score_server::ScoreStore store(serverDir.filePath("scores.sqlite").toStdString());
+    score_server::RateLimiter uploads(5);
+    score_server::ScoreService service(store, uploads);
+    score_server::ScoreHttpServer server(service);
+    const int port = server.bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.run(); });
+    {
+        QFile ini(folder.file(QStringLiteral("brixel.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[online]\naddress=http://127.0.0.1:%1/\n").arg(port).toUtf8());
+    }
+    QString level1;
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* list = qobject_cast<scores::Tscoreform*>(modal)) {
+            level1 = list->nivo(1)->text();
+            list->accept();
+        } else {
+            answerOthers(modal);
+        }
+    });
+    Window w(folder);
+
+    w.c().highscore1->trigger();
+    EXPECT_EQ(level1, QStringLiteral("???"));  // nothing on the server yet
+
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    ASSERT_NE(scoreform, nullptr);
+    emit scoreform->onlinelabelClicked();
+    ASSERT_EQ(w.browser.opened.size(), 1);
+    {
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(w.browser.opened[0])));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    }
+
+    w.c().highscore1->trigger();
+    // The settings file held no list, so row 1 is the defaults of its keys.
+    EXPECT_EQ(level1, QStringLiteral("10  nobody  100  1-1-2005"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
+
+    server.stop();
+    serving.join();
+}
+
+TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    emit scoreform->onlinelabelClicked();
+    EXPECT_TRUE(w.browser.opened.isEmpty());
+    w.c().highscore1->trigger();
+    EXPECT_EQ(scoreform->nivo(1)->text(), QStringLiteral("???"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
+}
+
+TEST(MainWindow, AboutBoxLinksAreInstallationSettings) {
+    ProgramFolder folder;
+    {
+        QFile ini(folder.file(QStringLiteral("brixel.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[about]\nmaker=https://makers.test/\n");
+    }
+    Shown shown;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* about = qobject_cast<shell::TAboutBox*>(modal)) {
+            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+            about->accept();
+        }
+    });
+    Window w(folder);
+    w.c().About1->trigger();
+    EXPECT_EQ(w.browser.opened, QStringList{QStringLiteral("https://makers.test/")});
 }
 
 }  // namespace
