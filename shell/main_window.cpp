@@ -131,7 +131,10 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
-        loadExplanation("tekst.rtf");
+        // The explanation of the level in force: at start level 1; after a language change the
+        // level the player chose, which stays in force.
+        const int level = session_->level();
+        loadExplanation(level == 3 ? "tekst3.rtf" : level == 2 ? "tekst2.rtf" : "tekst.rtf");
         applyStoredSound();
         painter_->prepare();
         c_.PaintBox1->update();
