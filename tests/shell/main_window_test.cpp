@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <map>
@@ -28,6 +29,7 @@
 #include "shell/field_view.h"
 #include "shell/main_window.h"
 #include "shell/notice_dialog.h"
+#include "shell/rtf_reader.h"
 #include "support/modal_answerer.h"
 #include "support/recording_sound_output.h"
 #include "support/recording_url_opener.h"
@@ -325,6 +327,20 @@ TEST(MainWindow, ChoosingDeutschStoresItAndShowsGermanAtOnce) {
     EXPECT_EQ(w.c().BitBtn1->text().toStdString(), german.lineAt(43));
     EXPECT_EQ(w.c().highscore1->text().toStdString(), german.lineAt(44));
     EXPECT_EQ(w.form->applicationTitle().toStdString(), german.lineAt(1));
+}
+
+TEST(MainWindow, ALanguageChangeKeepsTheChosenLevelAndShowsItsExplanation) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().level_2->trigger();
+    w.c().Francais->trigger();
+    QTextDocument expected;
+    ASSERT_TRUE(rtf::loadRtfFile(folder.file(QStringLiteral("fr_tekst2.rtf")), expected));
+    EXPECT_EQ(w.c().RichEdit1->toPlainText(), expected.toPlainText());
+    EXPECT_TRUE(w.c().level_2->isChecked());
+    EXPECT_EQ(w.form->session().level(), 2);
 }
 
 TEST(MainWindow, ASettingsFileWithDutchShowsDutchWithTheCheckMarkOnEnglish) {
