@@ -80,6 +80,19 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+int hexDigitValue(unsigned char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 std::string fromUtf8OrWindows1252(std::string_view bytes) {
     if (isValidUtf8(bytes)) {
         return std::string(bytes);

@@ -17,4 +17,7 @@ char32_t windows1252CodePoint(unsigned char byte);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other character.
+int hexDigitValue(unsigned char c);
+
 }  // namespace text_encoding

@@ -1,5 +1,7 @@
 #include "shell/rtf_reader.h"
 
+#include "scores/text_encoding.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
@@ -111,19 +113,6 @@ int clampInt(long long v, long long lo, long long hi) {
 
 double twipsToPixels(int twips) {
     return twips / kTwipsPerPixel;
-}
-
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool isLetter(unsigned char c) {
@@ -341,7 +330,7 @@ void Reader::controlSymbol(unsigned char c) {
         int byte = 0;
         int digits = 0;
         while (digits < 2 && pos_ < in_.size()) {
-            const int v = hexValue(static_cast<unsigned char>(in_[pos_]));
+            const int v = text_encoding::hexDigitValue(static_cast<unsigned char>(in_[pos_]));
             if (v < 0) {
                 break;
             }
@@ -819,7 +808,7 @@ void Reader::pictureWord(Word w, int parameter) {
 
 void Reader::picturePoint(unsigned char c) {
     Picture& pic = *picture_;
-    const int v = hexValue(c);
+    const int v = text_encoding::hexDigitValue(c);
     if (v < 0 || pic.tooLarge) {
         return;
     }

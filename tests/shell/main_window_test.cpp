@@ -49,6 +49,12 @@ class ProgramFolder {
         }
     }
     QString path() const { return dir_.path() + QLatin1Char('/'); }
+    // Puts a settings file beside the program.
+    void writeSettings(const QByteArray& text) const {
+        QFile ini(file(QStringLiteral("brixel.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+    }
     QString file(const QString& name) const { return dir_.filePath(name); }
 
     // The name of the sound file whose bytes are image, or "?".
@@ -298,11 +304,7 @@ TEST(MainWindow, CloseQuestionNoKeepsTheWindowAndStoresTheSoundSettingAllTheSame
 
 TEST(MainWindow, TheStoredSoundChoiceHoldsFromTheStart) {
     ProgramFolder folder;
-    {
-        QFile ini(folder.file(QStringLiteral("brixel.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[sound]\r\ntype=0\r\n");
-    }
+    folder.writeSettings("[sound]\r\ntype=0\r\n");
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     Window w(folder);
@@ -345,11 +347,7 @@ TEST(MainWindow, ALanguageChangeKeepsTheChosenLevelAndShowsItsExplanation) {
 
 TEST(MainWindow, ASettingsFileWithDutchShowsDutchWithTheCheckMarkOnEnglish) {
     ProgramFolder folder;
-    {
-        QFile ini(folder.file(QStringLiteral("brixel.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[general]\nlanguage=nl_\n");
-    }
+    folder.writeSettings("[general]\nlanguage=nl_\n");
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     Window w(folder);
@@ -416,11 +414,8 @@ TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
     const int port = server.bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     std::thread serving([&] { server.run(); });
-    {
-        QFile ini(folder.file(QStringLiteral("brixel.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[online]\naddress=http://127.0.0.1:%1/\n").arg(port).toUtf8());
-    }
+    folder.writeSettings(
+        QStringLiteral("[online]\naddress=http://127.0.0.1:%1/\n").arg(port).toUtf8());
     QString level1;
     Shown shown;
     auto answerOthers = answerAll(shown);
@@ -475,11 +470,7 @@ TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
 
 TEST(MainWindow, AboutBoxLinksAreInstallationSettings) {
     ProgramFolder folder;
-    {
-        QFile ini(folder.file(QStringLiteral("brixel.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[about]\nmaker=https://makers.test/\n");
-    }
+    folder.writeSettings("[about]\nmaker=https://makers.test/\n");
     Shown shown;
     ModalAnswerer answerer([&](QWidget* modal) {
         if (auto* about = qobject_cast<shell::TAboutBox*>(modal)) {
