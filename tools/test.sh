@@ -10,11 +10,12 @@ bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXEL_WERROR=ON
+# -O1 without debug information builds in about half the time of -O2 -g; assertions stay on.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O1 -DBRIXEL_WERROR=ON
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure --timeout 300
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRIXEL_WERROR=ON \
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" -DBRIXEL_WERROR=ON \
     -DBRIXEL_SANITIZE=ON -DBRIXEL_BENCH=OFF
 cmake --build build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
