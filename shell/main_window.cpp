@@ -278,12 +278,12 @@ void TForm1::drawMarker(int slot, bool selected) {
 }
 
 void TForm1::saveFieldPicture() {
-    savedField_ = c_.PaintBox1->image().copy();
+    savedField_.save(c_.PaintBox1->image());
 }
 
 void TForm1::restoreFieldPicture() {
-    if (!savedField_.isNull()) {
-        c_.PaintBox1->image() = savedField_;
+    if (!savedField_.isEmpty()) {
+        savedField_.restore(c_.PaintBox1->image());
         c_.PaintBox1->update();
     }
 }

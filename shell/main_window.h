@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/field_painter.h"
+#include "game/field_picture.h"
 #include "game/front_end.h"
 #include "game/game_session.h"
 #include "genetics/plant.h"
@@ -115,7 +116,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<SoundPlayer> soundPlayer_;
 
     std::unique_ptr<game::FieldPainter> painter_;
-    QImage savedField_;
+    game::FieldPicture savedField_;
 
     std::unique_ptr<scores::HighScoreTable> highScores_;
     std::unique_ptr<HighScoreBoard> scoreBoard_;
