@@ -8,6 +8,7 @@
 #include "bench/first_paint.h"
 
 int main(int argc, char** argv) {
+    bench::reportMainStart();
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("bare window"));
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     auto* client = new QWidget(&window);
     client->setFixedSize(714, 425);
     window.setCentralWidget(client);
-    bench::QuitAtFirstPaint quit(window);
+    bench::ReportFirstPaint quit(window, true);
     window.show();
     return app.exec();
 }

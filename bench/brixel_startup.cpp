@@ -1,31 +1,20 @@
-// The game in its start-up measuring mode: the program as main() builds it, ending at the first
-// paint of the main window.
+// The game in its start-up measuring mode: the program exactly as main() builds it, reporting
+// the first paint of the main window and ending once the start-up that follows that paint (the
+// dialogs, the sound device) is done, so that the peak memory is the started program's.
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QImageReader>
-#include <QUrl>
 
 #include "bench/first_paint.h"
-#include "shell/main_window.h"
-#include "shell/sdl_sound_output.h"
+#include "shell/program.h"
 
 int main(int argc, char** argv) {
+    bench::reportMainStart();
     QApplication app(argc, argv);
-
-    const QString programDirectory =
-        QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-    QImageReader::supportedImageFormats();
-
-    shell::SdlSoundOutput sound;
-    shell::MainWindowServices services;
-    services.programDirectory = programDirectory;
-    services.soundOutput = &sound;
-    services.openUrl = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
-
-    shell::TForm1 window(services);
-    window.createDialogs();
-    bench::QuitAtFirstPaint quit(window);
+    shell::Program program(shell::programDirectory());
+    shell::TForm1& window = program.mainWindow();
+    bench::ReportFirstPaint report(window);
+    QObject::connect(
+        &window, &shell::TForm1::startUpFinished, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -10,16 +10,29 @@
 
 namespace bench {
 
-// Ends the event loop once the watched window has painted for the first time: the end is queued
-// behind the paint, so the window's children have painted and the picture is on the screen. The
-// event loop is left with exit(), which closes no window and so asks no question.
-//
-// At the paint it writes "first-paint <ns>" on standard output, the moment on the monotonic
-// clock, so that a runner that read the same clock before starting the process can tell the
-// time to the first paint apart from the time the process takes to end.
-class QuitAtFirstPaint : public QObject {
+inline long long nanoseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Writes "main <ns>": the moment main() starts, on the monotonic clock, which tells the time the
+// dynamic linker took apart from the rest.
+inline void reportMainStart() {
+    std::printf("main %lld\n", nanoseconds(CLOCK_MONOTONIC));
+}
+
+// Writes "first-paint <ns> <cpu ns>" on standard output when the watched window paints for the
+// first time: the moment on the monotonic clock, so that a runner that read the same clock
+// before starting the process can tell the time to the first paint apart from the time the
+// process takes to end, and the processor time the process has used so far (all threads), which
+// a loaded machine stretches less than the time on the clock. With quit, it then ends the event
+// loop, queued behind the paint so that the window's children have painted and the picture is on
+// the screen; exit() closes no window and so asks no question.
+class ReportFirstPaint : public QObject {
   public:
-    explicit QuitAtFirstPaint(QWidget& window) : QObject(&window), window_(window) {
+    explicit ReportFirstPaint(QWidget& window, bool quit = false)
+        : QObject(&window), window_(window), quit_(quit) {
         window.installEventFilter(this);
     }
 
@@ -27,18 +40,19 @@ class QuitAtFirstPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("%lld first-paint\n",
-                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::printf("first-paint %lld %lld\n", nanoseconds(CLOCK_MONOTONIC),
+                        nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            if (quit_) {
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
         }
         return false;
     }
 
   private:
     QWidget& window_;
+    bool quit_;
     bool painted_ = false;
 };
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Starts two programs in turn, N times each, and reports the medians of paired runs.
 
-Each program writes "first-paint <ns>" (CLOCK_MONOTONIC) on standard output when its window has
-painted for the first time, then ends. Per run this measures
+Each program writes "main <ns>" when main() starts and "first-paint <ns> <cpu ns>" when its
+window has painted for the first time (CLOCK_MONOTONIC, and the process's CPU time so far),
+then ends. Per run this measures
   paint   from just before the process is started to its first paint,
+  cpu     the processor time the process had used by its first paint (all its threads); a
+          loaded machine stretches it less than the time on the clock,
+  premain from just before the process is started to main(): loading and linking libraries,
   exit    from just before the process is started to its end (what hyperfine sees),
   rss     the peak resident set size of the process (the kernel's ru_maxrss, the figure that
           /usr/bin/time -v reports as "Maximum resident set size").
@@ -23,17 +27,20 @@ import time
 def run_once(program):
     start = time.monotonic_ns()
     process = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    paint = None
+    paint = cpu = main = None
     for line in process.stdout:
         parts = line.decode(errors="replace").split()
-        if len(parts) == 2 and parts[0] == "first-paint":
-            paint = int(parts[1])
+        if len(parts) == 3 and parts[0] == "first-paint":
+            paint, cpu = int(parts[1]), int(parts[2])
+        elif len(parts) == 2 and parts[0] == "main":
+            main = int(parts[1])
     _, status, usage = os.wait4(process.pid, 0)
     end = time.monotonic_ns()
     process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0 or paint is None:
+    if process.returncode != 0 or paint is None or main is None:
         sys.exit(f"{program}: ended with {process.returncode} without a first paint")
-    return (paint - start) / 1e6, (end - start) / 1e6, usage.ru_maxrss
+    return ((paint - start) / 1e6, cpu / 1e6, (main - start) / 1e6, (end - start) / 1e6,
+            usage.ru_maxrss)
 
 
 def main():
@@ -53,17 +60,18 @@ def main():
     def column(program, k):
         return [r[k] for r in results[program]]
 
-    names = ["paint ms", "exit ms", "peak RSS KiB"]
+    names = ["paint ms", "cpu ms", "premain ms", "exit ms", "peak RSS KiB"]
     print(f"{runs} interleaved runs each, {warmup} warm-up runs each; medians")
-    print(f"{'':24}{names[0]:>12}{names[1]:>12}{names[2]:>14}")
+    print(f"{'':24}" + "".join(f"{n:>13}" for n in names))
     for program in (floor, measured):
-        row = [statistics.median(column(program, k)) for k in range(3)]
-        print(f"{os.path.basename(program):24}{row[0]:12.1f}{row[1]:12.1f}{row[2]:14.0f}")
+        row = [statistics.median(column(program, k)) for k in range(len(names))]
+        print(f"{os.path.basename(program):24}" + "".join(f"{v:13.1f}" for v in row[:-1]) +
+              f"{row[-1]:13.0f}")
     ratios = []
-    for k in range(3):
+    for k in range(len(names)):
         pairs = zip(column(measured, k), column(floor, k))
         ratios.append(statistics.median(m / f for m, f in pairs))
-    print(f"{'ratio (median of pairs)':24}{ratios[0]:12.2f}{ratios[1]:12.2f}{ratios[2]:14.2f}")
+    print(f"{'ratio (median of pairs)':24}" + "".join(f"{r:13.2f}" for r in ratios))
 
 
 if __name__ == "__main__":
