@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace bench {
 
 inline long long nanoseconds(clockid_t clock) {
@@ -22,11 +24,12 @@ inline void reportMainStart() {
     std::printf("main %lld\n", nanoseconds(CLOCK_MONOTONIC));
 }
 
-// Writes "first-paint <ns> <cpu ns>" on standard output when the watched window paints for the
-// first time: the moment on the monotonic clock, so that a runner that read the same clock
-// before starting the process can tell the time to the first paint apart from the time the
-// process takes to end, and the processor time the process has used so far (all threads), which
-// a loaded machine stretches less than the time on the clock. With quit, it then ends the event
+// Writes "first-paint <ns> <cpu ns> <peak KiB>" on standard output when the watched window
+// paints for the first time: the moment on the monotonic clock, so that a runner that read the
+// same clock before starting the process can tell the time to the first paint apart from the
+// time the process takes to end; the processor time the process has used so far (all
+// threads), which a loaded machine stretches less than the time on the clock; and the peak
+// resident set size so far. With quit, it then ends the event
 // loop, queued behind the paint so that the window's children have painted and the picture is on
 // the screen; exit() closes no window and so asks no question.
 class ReportFirstPaint : public QObject {
@@ -40,8 +43,10 @@ class ReportFirstPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            std::printf("first-paint %lld %lld\n", nanoseconds(CLOCK_MONOTONIC),
-                        nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("first-paint %lld %lld %ld\n", nanoseconds(CLOCK_MONOTONIC),
+                        nanoseconds(CLOCK_PROCESS_CPUTIME_ID), usage.ru_maxrss);
             std::fflush(stdout);
             if (quit_) {
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

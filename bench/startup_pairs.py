@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Starts two programs in turn, N times each, and reports the medians of paired runs.
 
-Each program writes "main <ns>" when main() starts and "first-paint <ns> <cpu ns>" when its
-window has painted for the first time (CLOCK_MONOTONIC, and the process's CPU time so far),
-then ends. Per run this measures
+Each program writes "main <ns>" when main() starts and "first-paint <ns> <cpu ns> <peak KiB>"
+when its window has painted for the first time (CLOCK_MONOTONIC, the process's CPU time and its
+peak resident set size so far), then ends. Per run this measures
   paint   from just before the process is started to its first paint,
   cpu     the processor time the process had used by its first paint (all its threads); a
           loaded machine stretches it less than the time on the clock,
   premain from just before the process is started to main(): loading and linking libraries,
   exit    from just before the process is started to its end (what hyperfine sees),
-  rss     the peak resident set size of the process (the kernel's ru_maxrss, the figure that
-          /usr/bin/time -v reports as "Maximum resident set size").
+  rss@paint  the peak resident set size at the first paint,
+  rss     the peak resident set size of the whole process (the kernel's ru_maxrss, the figure
+          that /usr/bin/time -v reports as "Maximum resident set size").
 The two programs alternate (A B A B ..., the first of each pair swapping every run) so that the
 load of a shared machine falls on both alike; ratios are taken per pair, and their median is
 reported beside the medians of each program.
@@ -30,8 +31,8 @@ def run_once(program):
     paint = cpu = main = None
     for line in process.stdout:
         parts = line.decode(errors="replace").split()
-        if len(parts) == 3 and parts[0] == "first-paint":
-            paint, cpu = int(parts[1]), int(parts[2])
+        if len(parts) == 4 and parts[0] == "first-paint":
+            paint, cpu, rss_at_paint = int(parts[1]), int(parts[2]), int(parts[3])
         elif len(parts) == 2 and parts[0] == "main":
             main = int(parts[1])
     _, status, usage = os.wait4(process.pid, 0)
@@ -40,7 +41,7 @@ def run_once(program):
     if process.returncode != 0 or paint is None or main is None:
         sys.exit(f"{program}: ended with {process.returncode} without a first paint")
     return ((paint - start) / 1e6, cpu / 1e6, (main - start) / 1e6, (end - start) / 1e6,
-            usage.ru_maxrss)
+            rss_at_paint, usage.ru_maxrss)
 
 
 def main():
@@ -60,18 +61,20 @@ def main():
     def column(program, k):
         return [r[k] for r in results[program]]
 
-    names = ["paint ms", "cpu ms", "premain ms", "exit ms", "peak RSS KiB"]
+    names = ["paint ms", "cpu ms", "premain ms", "exit ms", "RSS@paint KiB", "peak RSS KiB"]
     print(f"{runs} interleaved runs each, {warmup} warm-up runs each; medians")
-    print(f"{'':24}" + "".join(f"{n:>13}" for n in names))
+    print(f"{'':24}" + "".join(f"{n:>13}" for n in names[:-2]) +
+          "".join(f"{n:>14}" for n in names[-2:]))
     for program in (floor, measured):
         row = [statistics.median(column(program, k)) for k in range(len(names))]
-        print(f"{os.path.basename(program):24}" + "".join(f"{v:13.1f}" for v in row[:-1]) +
-              f"{row[-1]:13.0f}")
+        print(f"{os.path.basename(program):24}" + "".join(f"{v:13.1f}" for v in row[:-2]) +
+              "".join(f"{v:14.0f}" for v in row[-2:]))
     ratios = []
     for k in range(len(names)):
         pairs = zip(column(measured, k), column(floor, k))
         ratios.append(statistics.median(m / f for m, f in pairs))
-    print(f"{'ratio (median of pairs)':24}" + "".join(f"{r:13.2f}" for r in ratios))
+    print(f"{'ratio (median of pairs)':24}" + "".join(f"{r:13.2f}" for r in ratios[:-2]) +
+          "".join(f"{r:14.2f}" for r in ratios[-2:]))
 
 
 if __name__ == "__main__":
