@@ -88,6 +88,9 @@ const QImage& TForm1::fieldImage() const {
 }
 
 void TForm1::createDialogs() {
+    if (scoreform_ != nullptr) {
+        return;
+    }
     scoreform_ = new scores::Tscoreform(this);
     highScores_ = std::make_unique<scores::HighScoreTable>(settings_,
                                                            [] { return scores::todayShortDate(); });
@@ -166,6 +169,7 @@ void TForm1::guarded(const std::function<void()>& handler) {
 
 void TForm1::connectControls() {
     connect(c_.startbtn, &QPushButton::clicked, this, [this] {
+        createDialogs();  // the high-score table, read at the start of a game
         gameStartedThisRun_ = true;
         session_->startGame();
     });
@@ -195,6 +199,21 @@ void TForm1::connectControls() {
     c_.Image1->installEventFilter(this);
 }
 
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !firstPaintSeen_) {
+        firstPaintSeen_ = true;
+        // Queued: the dialogs come after this paint and the children's, once the picture is up.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                createDialogs();
+                emit startUpFinished();
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == c_.Image1 && event->type() == QEvent::MouseButtonPress) {
         About1Click();
@@ -214,6 +233,7 @@ void TForm1::showError(const std::string& text) {
 }
 
 void TForm1::showNotice(const std::string& text, game::NoticePicture picture) {
+    createDialogs();
     const TForm3::Picture p = picture == game::NoticePicture::Money ? TForm3::Picture::Money
                               : picture == game::NoticePicture::Cow ? TForm3::Picture::Cow
                                                                     : TForm3::Picture::Frustration;
@@ -221,6 +241,7 @@ void TForm1::showNotice(const std::string& text, game::NoticePicture picture) {
 }
 
 std::string TForm1::askPlayerName() {
+    createDialogs();
     return form2_->askName().toStdString();
 }
 
@@ -302,12 +323,12 @@ void TForm1::drawMarker(int slot, bool selected) {
 }
 
 void TForm1::saveFieldPicture() {
-    savedField_ = c_.PaintBox1->image().copy();
+    savedField_.save(c_.PaintBox1->image());
 }
 
 void TForm1::restoreFieldPicture() {
-    if (!savedField_.isNull()) {
-        c_.PaintBox1->image() = savedField_;
+    if (!savedField_.isEmpty()) {
+        savedField_.restore(c_.PaintBox1->image());
         c_.PaintBox1->update();
     }
 }
@@ -326,6 +347,7 @@ void TForm1::loadExplanation(const std::string& fileName) {
 // --- menu handlers ----------------------------------------------------------------------------
 
 void TForm1::showScoreDialog(int selectedRow) {
+    createDialogs();
     scoreform_->showCells([this](int column, int row) {
         return highScores_ ? QString::fromStdString(highScores_->cell(column, row)) : QString();
     });
@@ -380,6 +402,7 @@ void TForm1::uitleg1Click() {
 }
 
 void TForm1::About1Click() {
+    createDialogs();
     aboutBox_->exec();
     if (c_.RichEdit1->isHidden()) {
         session_->redrawField();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/field_painter.h"
+#include "game/field_picture.h"
 #include "game/front_end.h"
 #include "game/game_session.h"
 #include "genetics/plant.h"
@@ -51,6 +52,9 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
 
     // Creates the other four windows, after this one, in their order: the high-score dialog
     // (which loads the high-score table), the name dialog, the about box, the notice dialog.
+    // Once only. None of them is seen before the player opens it, so the window makes them
+    // itself as soon as it has painted for the first time, rather than hold up its first
+    // picture; a command that needs one before then makes them at once.
     void createDialogs();
 
     // The start-up sequence; a language change runs it again.
@@ -81,6 +85,11 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void restoreFieldPicture() override;
     void loadExplanation(const std::string& fileName) override;
 
+  signals:
+    // The window has painted for the first time and made its dialogs: what is left of the
+    // program's start-up follows.
+    void startUpFinished();
+
   public slots:
     void highscore1Click();
     void uitleg1Click();
@@ -90,6 +99,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void changeLanguage(const QString& prefix);
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -121,13 +131,14 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<SoundPlayer> soundPlayer_;
 
     std::unique_ptr<game::FieldPainter> painter_;
-    QImage savedField_;
+    game::FieldPicture savedField_;
 
     std::unique_ptr<scores::HighScoreTable> highScores_;
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
+    bool firstPaintSeen_ = false;
 
     std::unique_ptr<scores::OnlineTopScores> onlineScores_;
     scores::Tscoreform* scoreform_ = nullptr;

@@ -6,7 +6,17 @@
 
 namespace shell {
 
-SdlSoundOutput::SdlSoundOutput() {
+SdlSoundOutput::SdlSoundOutput(Opening opening) {
+    if (opening == Opening::Now) {
+        open();
+    }
+}
+
+void SdlSoundOutput::open() {
+    if (tried_) {
+        return;
+    }
+    tried_ = true;
     // Starting audio starts SDL's event subsystem as well, which would otherwise take over
     // SIGINT and SIGTERM from the program.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
@@ -36,6 +46,7 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 void SdlSoundOutput::play(std::string_view image) {
+    open();
     if (device_ == 0) {
         return;
     }

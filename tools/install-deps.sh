@@ -7,7 +7,7 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+    libgtest-dev libgmock-dev libbenchmark-dev hyperfine time python3
     # the window, the pictures, the sound
     qt6-base-dev qt6-svg-dev libsdl2-dev fonts-liberation2
     # the score server

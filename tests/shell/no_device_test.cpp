@@ -18,10 +18,15 @@ using shell::SoundPlayer;
 using shell::SoundSwitch;
 using sound_test::ScopedEnv;
 
-void startAndPlayEverything(bool expectDevice) {
+void startAndPlayEverything(bool expectDevice,
+                            SdlSoundOutput::Opening opening = SdlSoundOutput::Opening::Now) {
     SoundBank bank;
     bank.load(BRIXEL_PROGRAM_DIR);
-    SdlSoundOutput output;
+    SdlSoundOutput output(opening);
+    if (opening == SdlSoundOutput::Opening::Later) {
+        EXPECT_FALSE(output.hasDevice());
+        output.open();
+    }
     EXPECT_EQ(output.hasDevice(), expectDevice);
     const SoundSwitch sound;
     SoundPlayer player(bank, sound, output);
@@ -37,6 +42,8 @@ TEST(NoSoundDevice, StartUpCompletesAndEverySoundIsSilent) {
     // A second start (a language change builds nothing new, but a second run of the program
     // does) is just as quiet.
     startAndPlayEverything(false);
+    // So is an output opened once the window is up.
+    startAndPlayEverything(false, SdlSoundOutput::Opening::Later);
 }
 
 TEST(NoSoundDevice, ADriverThatCannotOpenADeviceIsSilentToo) {
@@ -49,6 +56,7 @@ TEST(NoSoundDevice, ADriverThatCannotOpenADeviceIsSilentToo) {
 TEST(DummySoundDevice, PlaysEverySoundWithoutFault) {
     const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     startAndPlayEverything(true);
+    startAndPlayEverything(true, SdlSoundOutput::Opening::Later);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -85,6 +86,36 @@ TEST_F(DiskAudio, PlaysTheSamplesOfTheImage) {
         ASSERT_TRUE(output.hasDevice());
         output.play(wavImage(kRate, 1, 16, pcm));
         EXPECT_TRUE(waitFor(pcm));
+    }
+    expectOnlyThisSound(pcm);
+}
+
+// Opened later: no device (and no recording) until open(); then the sound is heard as from an
+// output opened at once, and opening again changes nothing.
+TEST_F(DiskAudio, OpenedLaterPlaysOnceOpened) {
+    const std::string pcm = markedPcm(kRate / 4, 8);
+    {
+        SdlSoundOutput output(SdlSoundOutput::Opening::Later);
+        EXPECT_FALSE(output.hasDevice());
+        EXPECT_FALSE(std::filesystem::exists(recording_));
+        output.open();
+        ASSERT_TRUE(output.hasDevice());
+        output.open();
+        output.play(wavImage(kRate, 1, 16, pcm));
+        EXPECT_TRUE(waitFor(pcm));
+    }
+    expectOnlyThisSound(pcm);
+}
+
+// A sound played before open() opens the device itself and is heard.
+TEST_F(DiskAudio, OpenedLaterTheFirstSoundOpensTheDevice) {
+    const std::string pcm = markedPcm(kRate / 4, 9);
+    {
+        SdlSoundOutput output(SdlSoundOutput::Opening::Later);
+        output.play(wavImage(kRate, 1, 16, pcm));
+        EXPECT_TRUE(output.hasDevice());
+        EXPECT_TRUE(waitFor(pcm));
+        output.open();  // too late to change anything
     }
     expectOnlyThisSound(pcm);
 }

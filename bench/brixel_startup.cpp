@@ -1,0 +1,20 @@
+// The game in its start-up measuring mode: the program exactly as main() builds it, reporting
+// the first paint of the main window and ending once the start-up that follows that paint (the
+// dialogs, the sound device) is done, so that the peak memory is the started program's.
+#include <QApplication>
+
+#include "bench/first_paint.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+    bench::reportMainStart();
+    QApplication app(argc, argv);
+    shell::Program program(shell::programDirectory());
+    shell::TForm1& window = program.mainWindow();
+    bench::ReportFirstPaint report(window);
+    QObject::connect(
+        &window, &shell::TForm1::startUpFinished, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    window.show();
+    return app.exec();
+}

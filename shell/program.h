@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "scores/desktop_url_opener.h"
+#include "shell/main_window.h"
+#include "shell/module_sound_output.h"
+
+namespace shell {
+
+// The program's parts, made in the order the program needs them: the sound output, the main
+// window (its start-up sequence runs as it is made) and, once the window has painted for the
+// first time, the other four windows and then the sound output's module and device. Needs a
+// QApplication. The program shows the window and runs the event loop.
+class Program {
+  public:
+    // programDirectory ends in a separator.
+    explicit Program(const QString& programDirectory);
+
+    TForm1& mainWindow() { return *window_; }
+
+  private:
+    ModuleSoundOutput sound_;
+    scores::DesktopUrlOpener browser_;
+    std::unique_ptr<TForm1> window_;
+};
+
+// The program's folder, with a separator at the end.
+QString programDirectory();
+
+}  // namespace shell
