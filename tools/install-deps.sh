@@ -8,8 +8,6 @@ packages=(
     cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine time python3
-    # the score server under load (bench/server-load.sh runs an nginx of its own)
-    wrk nginx
     # the window, the pictures, the sound
     qt6-base-dev qt6-svg-dev libsdl2-dev fonts-liberation2
     # the score server
