@@ -39,6 +39,9 @@ ScoreHttpServer::ScoreHttpServer(ScoreService& service) : impl_(std::make_unique
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Answers are small and written in pieces: without this, each waits for the client's
+    // delayed acknowledgement (tens of milliseconds).
+    http.set_tcp_nodelay(true);
     http.set_payload_max_length(kMaxBodyBytes);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
