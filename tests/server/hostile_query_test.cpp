@@ -85,8 +85,9 @@ class HostileQueries : public testing::Test {
         thread_.join();
     }
     int get(const std::string& target) {
-        return rawStatus(port_, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Connection: close\r\n\r\n");
+        return rawStatus(port_, "GET " + target +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                    "Connection: close\r\n\r\n");
     }
 
     ScoreStore store_{":memory:"};
@@ -103,8 +104,8 @@ const std::string kScore = "score=)8AAAAIIJ";  // 100
 std::string upload(const std::string& naam, const std::string& lengte = "50",
                    const std::string& level = "1", const std::string& datum = "1-2-2024",
                    const std::string& score = ")8AAAAIIJ") {
-    return kUpload + "naam=" + naam + "&lengte=" + lengte + "&level=" + level +
-           "&datum=" + datum + "&score=" + score;
+    return kUpload + "naam=" + naam + "&lengte=" + lengte + "&level=" + level + "&datum=" + datum +
+           "&score=" + score;
 }
 
 std::string percentEncoded(const std::string& text) {
@@ -193,8 +194,8 @@ TEST_F(HostileQueries, BrokenRequestsGetAnAnswerOrAClosedConnectionAndStoreNothi
          "GET " + ok + " HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(100000, 'h') +
              "\r\nConnection: close\r\n\r\n",
          400},
-        {"body past the limit", "POST " + ok + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\n" +
-                                    std::string(100000, 'b'),
+        {"body past the limit",
+         "POST " + ok + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'b'),
          413},
         {"no protocol", "GET " + ok + "\r\n\r\n", 400},
         {"binary garbage", std::string("\x00\xFF\x16\x03\x01\r\n\r\n", 9), 400},

@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     const auto score = score_server::unscrambleScore(bytes);
-    const bool wellFormed = bytes.size() > 6 && bytes.substr(0, 2) == ")8" &&
-                            bytes.substr(2, 4).find_first_not_of("ABCDEFGHIJKLMNO") ==
-                                std::string_view::npos;
+    const bool wellFormed =
+        bytes.size() > 6 && bytes.substr(0, 2) == ")8" &&
+        bytes.substr(2, 4).find_first_not_of("ABCDEFGHIJKLMNO") == std::string_view::npos;
     require(score.has_value() == wellFormed);
     if (score) {
         LettersFrom letters(bytes.substr(2, 4));

@@ -83,9 +83,8 @@ TEST(ScoreServerKill, EveryAcknowledgedUploadSurvivesAKillDuringUploads) {
                 client.set_connection_timeout(2);
                 client.set_read_timeout(5);
                 for (int i = 0; i < kMaxUploadsPerClient; ++i) {
-                    const std::string name =
-                        "r" + std::to_string(round) + "c" + std::to_string(c) + "u" +
-                        std::to_string(i);
+                    const std::string name = "r" + std::to_string(round) + "c" + std::to_string(c) +
+                                             "u" + std::to_string(i);
                     const std::string target = "/upload_score.php?naam=" + name +
                                                "&lengte=5&level=" + std::to_string(1 + i % 3) +
                                                "&datum=d&score=)8AAAAIIJ";
@@ -127,8 +126,9 @@ TEST(ScoreServerKill, EveryAcknowledgedUploadSurvivesAKillDuringUploads) {
     const int port = startServer(server, database);
     ASSERT_GT(port, 0);
     httplib::Client client("127.0.0.1", port);
-    const auto stored = client.Get("/upload_score.php?naam=after&lengte=1&level=1&datum=d"
-                                   "&score=)8AAAAIIIIJ");
+    const auto stored = client.Get(
+        "/upload_score.php?naam=after&lengte=1&level=1&datum=d"
+        "&score=)8AAAAIIIIJ");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, 200);
     const auto list = client.Get("/thehighscore.php");
