@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <filesystem>
 #include <random>
 
 #include "shell/main_window_fixture.h"
@@ -132,6 +133,13 @@ std::vector<Case> cases() {
                            writeFile(f, name, "RIFF" + randomBytes(5000, 1));
                        }});
     }
+    all.push_back({"cow.wav of 8 GiB",
+                   [](const ProgramFolder& f) {
+                       std::filesystem::resize_file(f.file(QStringLiteral("cow.wav")).toStdString(),
+                                                    std::uintmax_t{8} << 30);
+                   },
+                   {"Cannot read file {dir}cow.wav"},
+                   false});
     const QString lang = QStringLiteral("en_lang.txt");
     all.push_back({"language file missing",
                    [lang](const ProgramFolder& f) { QFile::remove(f.file(lang)); },
