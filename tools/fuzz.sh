@@ -29,6 +29,9 @@ else
 fi
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# The leak check at the end of a run knows the system libraries' caches (fontconfig's, which
+# the RTF reader's layout reaches through Qt) as the test builds do.
+export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 
 run() {
     local t=$1
@@ -38,10 +41,11 @@ run() {
     local status=0
     nice -n 19 build/fuzz/fuzz/"$t" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix=build/fuzz-artifacts/"$t"- "$corpus" >"$log" 2>&1 || status=$?
-    # Keep the saved corpus small: merge it into a minimal set.
+    # Keep the saved corpus small: merge it into a minimal set that reaches every edge reached
+    # (hit counts left out: they keep many near-copies).
     local tmp
     tmp=$(mktemp -d)
-    nice -n 19 build/fuzz/fuzz/"$t" -merge=1 "$tmp" "$corpus" >/dev/null 2>&1
+    nice -n 19 build/fuzz/fuzz/"$t" -merge=1 -use_counters=0 "$tmp" "$corpus" >/dev/null 2>&1
     rm -rf "$corpus" && mv "$tmp" "$corpus" && chmod 755 "$corpus"
     local executions coverage
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
