@@ -56,3 +56,24 @@ wait "$server" || true
 server=
 echo "== server"
 cat "$work/server.out"
+
+# The upload load once more on a fresh database, with the server killed (SIGKILL) half-way:
+# every answer wrk counted as a success must be in the database afterwards.
+echo "== upload, killed after $((seconds / 2))s of ${seconds}s"
+build/load/bin/brixel-score-server --port "$port" --database "$work/killed.sqlite" \
+    --uploads-per-second 10000 >"$work/killed.out" 2>&1 &
+server=$!
+sleep 0.5
+(sleep $((seconds / 2)) && kill -KILL "$server") &
+wrk -t2 -c"$connections" -d"${seconds}s" --timeout 10s -s "$work/upload.lua" \
+    "http://127.0.0.1:$port/" | tee "$work/killed.wrk"
+wait "$server" 2>/dev/null || true
+server=
+answered=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' "$work/killed.wrk")
+failed=$(sed -n 's/^ *Non-2xx or 3xx responses: *\([0-9]*\)/\1/p' "$work/killed.wrk")
+stored=$(sqlite3 "$work/killed.sqlite" 'SELECT count(*) FROM entries')
+echo "answered: ${answered:-0}, of them not 200: ${failed:-0}; stored after the kill: $stored"
+if [ "$stored" -lt $((${answered:-0} - ${failed:-0})) ]; then
+    echo "LOST: fewer stored than acknowledged"
+    exit 1
+fi
