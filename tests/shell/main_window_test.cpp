@@ -137,8 +137,17 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     EXPECT_EQ(w.c().advance->text().toStdString(), w.line(28));
     EXPECT_EQ(w.c().Panel2->text(), QString::number(session.score()));
     EXPECT_FALSE(w.c().refreshbtn->isEnabled());
-    // Either the game entered the list or line 27 said why not.
-    EXPECT_TRUE(shown.contains("highscores: row") || shown.contains(w.line(27)));
+    // Either the game entered the list, or line 27 said why not, or green hybrids made the
+    // score 0 (lines 17 and 18) and the list was not looked at.
+    EXPECT_TRUE(shown.contains("highscores: row") || shown.contains(w.line(27)) ||
+                shown.contains("notice: " + w.line(17)))
+        << [&] {
+               std::string all;
+               for (const auto& b : shown.boxes) {
+                   all += b + " | ";
+               }
+               return all;
+           }();
 
     // Clicks on the field change nothing now; the next click on the button closes the game.
     const QImage before = field.copy();
