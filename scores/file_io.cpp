@@ -183,6 +183,11 @@ int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = writeTarget(path);
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    // A file that nobody may write (marked read-only) is left as it is, though replacing it
+    // through the folder would be allowed.
+    if (hadOld && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0) {
+        return EACCES;
+    }
 
     removeAbandonedTemporaries(target);
     std::string temporary;

@@ -25,6 +25,17 @@ std::string decodeQueryText(std::string_view text) {
     return out;
 }
 
+bool percentEscapesValid(std::string_view text) {
+    for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1)) {
+        if (i + 2 >= text.size() ||
+            text_encoding::hexDigitValue(static_cast<unsigned char>(text[i + 1])) < 0 ||
+            text_encoding::hexDigitValue(static_cast<unsigned char>(text[i + 2])) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QueryFields parseQuery(std::string_view query) {
     QueryFields fields;
     while (!query.empty()) {

@@ -12,6 +12,9 @@ using QueryFields = std::multimap<std::string, std::string>;
 // followed by two hex digits stays as it is.
 std::string decodeQueryText(std::string_view text);
 
+// Whether every "%" in the text starts an escape of two hex digits, as a query must be written.
+bool percentEscapesValid(std::string_view text);
+
 // The fields of a query ("a=1&b=2", without the "?"): split at "&", each at its first "=",
 // keys and values decoded. Empty pieces are skipped; a piece without "=" has an empty value.
 QueryFields parseQuery(std::string_view query);

@@ -17,6 +17,7 @@ struct ScoreHttpServer::Impl {
 
     ScoreService& service;
     httplib::Server http;
+    int listener = -1;  // the listening socket, once bound
     std::atomic<bool> serving{false};
     std::atomic<bool> stopRequested{false};
     std::mutex stopping;
@@ -35,10 +36,17 @@ ScoreHttpServer::ScoreHttpServer(ScoreService& service) : impl_(std::make_unique
     httplib::Server& http = impl_->http;
     // Address reuse for a quick restart, but no port sharing: a second server on the same port
     // must fail to start rather than take half of the requests.
-    http.set_socket_options([](socket_t sock) {
+    http.set_socket_options([this](socket_t sock) {
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl_->listener = sock;
     });
+    // Answers are small and written in pieces: without this, each waits for the client's
+    // delayed acknowledgement (tens of milliseconds).
+    http.set_tcp_nodelay(true);
+    // A worker stays with a kept-alive connection while its client sends requests: with fewer
+    // workers than clients, whole connections wait for a free one.
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     http.set_payload_max_length(kMaxBodyBytes);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
@@ -70,10 +78,15 @@ ScoreHttpServer::~ScoreHttpServer() {
 }
 
 int ScoreHttpServer::bind(const std::string& address, int port) {
-    if (port == 0) {
-        return impl_->http.bind_to_any_port(address);
+    const int bound = port == 0 ? impl_->http.bind_to_any_port(address)
+                                : (impl_->http.bind_to_port(address, port) ? port : -1);
+    // The library listens with a queue of 5 connections; under many clients at once the ones
+    // beyond it are dropped and wait for their retry (1 s, 3 s, 7 s). Listening again on the
+    // same socket sets the larger queue.
+    if (bound > 0 && impl_->listener >= 0) {
+        ::listen(impl_->listener, kListenBacklog);
     }
-    return impl_->http.bind_to_port(address, port) ? port : -1;
+    return bound;
 }
 
 bool ScoreHttpServer::run() {

@@ -9,11 +9,14 @@ namespace score_server {
 
 // The HTTP side of the score server: GET /upload_score.php and GET /thehighscore.php on a
 // cpp-httplib server. Requests are bounded: the target to kMaxTargetBytes, a body to
-// kMaxBodyBytes, reading and writing to a few seconds each.
+// kMaxBodyBytes, reading and writing to a few seconds each. Up to kWorkers connections are
+// served at once, and up to kListenBacklog more wait to be accepted.
 class ScoreHttpServer {
   public:
     static constexpr std::size_t kMaxTargetBytes = 2048;
     static constexpr std::size_t kMaxBodyBytes = 1024;
+    static constexpr int kListenBacklog = 1024;
+    static constexpr std::size_t kWorkers = 128;
 
     explicit ScoreHttpServer(ScoreService& service);
     ~ScoreHttpServer();

@@ -25,7 +25,11 @@ HttpAnswer ScoreService::upload(std::string_view query, const std::string& clien
         return page(429, "Too many uploads",
                     "<p>Too many uploads from this computer; wait a moment and try again.</p>\n");
     }
-    const UploadCheck check = checkUpload(parseQuery(query));
+    UploadCheck check = checkUpload(parseQuery(query));
+    if (!percentEscapesValid(query)) {
+        check.problems.insert(check.problems.begin(),
+                              "query: a \"%\" not followed by two hexadecimal digits");
+    }
     if (!check.ok()) {
         std::string items;
         for (const std::string& problem : check.problems) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace shell {
 
@@ -52,6 +53,9 @@ std::string loadFileImage(const std::filesystem::path& path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         throw FileOpenError(path);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileImageBytes) {
+        throw FileReadError(path);
     }
 
     std::string image(static_cast<std::size_t>(info.st_size), '\0');

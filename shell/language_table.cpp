@@ -1,7 +1,6 @@
 #include "shell/language_table.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "scores/text_encoding.h"
 
@@ -61,9 +60,17 @@ void LanguageTable::load(const std::string& path) {
     if (!in) {
         throw LanguageFileUnreadable(path);
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes(kMaxFileBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         throw LanguageFileUnreadable(path);
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileBytes) {
+        // Too large: keep the whole lines of the first kMaxFileBytes bytes.
+        bytes.resize(kMaxFileBytes);
+        const std::size_t lastBreak = bytes.find_last_of("\r\n");
+        bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
     }
     loadBytes(bytes);
 }

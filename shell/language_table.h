@@ -35,8 +35,12 @@ class LanguageTable {
     // A table holding the lines of the given bytes.
     static LanguageTable fromBytes(std::string_view bytes);
 
-    // Replaces the contents by the lines of the file. When the file cannot be opened the table
-    // is left empty and LanguageFileUnreadable is thrown.
+    // A language file holds a few kilobytes; of a larger file only the whole lines within the
+    // first kMaxFileBytes are read, so that a huge file cannot take the program's memory.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // Replaces the contents by the lines of the file (at most kMaxFileBytes of it). When the file
+    // cannot be opened the table is left empty and LanguageFileUnreadable is thrown.
     void load(const std::string& path);
     void loadBytes(std::string_view bytes);
 

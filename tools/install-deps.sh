@@ -12,6 +12,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libsdl2-dev fonts-liberation2
     # the score server
     libcpp-httplib-dev libsqlite3-dev sqlite3
+    # loading the score server (tools/server-load.sh)
+    wrk
     # looking at the real window headless
     xvfb xauth xdotool imagemagick
 )

@@ -176,6 +176,27 @@ TEST(SettingsFile, RefusedWriteLeavesTheOldFileUntouched) {
     EXPECT_EQ(settings.readText("namen", "0", ""), "Ann");
 }
 
+TEST(SettingsFile, AReadOnlyFileIsNotReplacedThoughTheFolderIsWritable) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    const std::string old = "[sound]\ntype=0\n";
+    for (const mode_t mode : {0444, 0400, 0}) {
+        writeBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        SettingsFile settings(path);
+        expectRefused([&] { settings.writeInteger("sound", "type", 1); }, path);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(readBytes(path), old) << std::oct << mode;
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+    }
+    // Writable by its group only still counts as writable.
+    writeBytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0460), 0);
+    SettingsFile(path).writeInteger("sound", "type", 1);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(readBytes(path), "[sound]\ntype=1\n");
+}
+
 TEST(SettingsFile, RefusedWhenTheFolderIsMissingOrThePathIsAFolder) {
     ScratchFolder folder;
     const std::string inMissingFolder = folder.file("gone/brixel.ini");

@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.status != 200 && answer.status != 400 && answer.status != 429) {
         __builtin_trap();
     }
+    // A query with a broken "%" escape is never stored.
+    if (answer.status == 200 && !score_server::percentEscapesValid(bytes)) {
+        __builtin_trap();
+    }
     const auto list = service.list();
     // Every list has its heading and three level lines: no stored text may add lines.
     std::size_t lines = 0;

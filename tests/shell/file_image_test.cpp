@@ -52,6 +52,25 @@ TEST(LoadFileImage, ReturnsEveryByteOfTheFile) {
     EXPECT_EQ(loadFileImage(dir.path() / "empty.wav"), "");
 }
 
+TEST(LoadFileImage, AFileLargerThanTheLimitIsNotRead) {
+    TempDir dir;
+    const auto atLimit = dir.path() / "long.wav";
+    writeFile(atLimit, std::string(shell::kMaxFileImageBytes, 'a'));
+    EXPECT_EQ(loadFileImage(atLimit).size(), shell::kMaxFileImageBytes);
+
+    // One byte more, and a file of 8 GiB (sparse: it takes no room on the disk).
+    for (const std::uintmax_t size :
+         {std::uintmax_t{shell::kMaxFileImageBytes} + 1, std::uintmax_t{8} << 30}) {
+        std::filesystem::resize_file(atLimit, size);
+        try {
+            loadFileImage(atLimit);
+            ADD_FAILURE() << size << " bytes were read";
+        } catch (const shell::FileReadError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read file " + atLimit.string());
+        }
+    }
+}
+
 TEST(LoadFileImage, WhatCannotBeOpenedGivesTheToolkitMessage) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder.wav");

@@ -111,4 +111,38 @@ TEST_F(LanguageFile, UnreadableFileLeavesTheTableEmpty) {
     EXPECT_EQ(table.lineCount(), 0);
 }
 
+TEST_F(LanguageFile, OfAHugeFileOnlyTheWholeLinesOfTheFirstMegabyteAreRead) {
+    constexpr std::size_t limit = LanguageTable::kMaxFileBytes;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int lines;  // expected line count; the last one read must be whole
+    };
+    const std::string line = std::string(98, 'x') + "\r\n";  // 100 bytes
+    std::string lines;
+    while (lines.size() < 40 * limit) {
+        lines += line;
+    }
+    std::string cutInCrLf = std::string(limit - 1, 'a') + "\r\nnext\n";
+    const Case cases[] = {
+        {"40 MB of lines", "title\r\n" + lines, static_cast<int>((limit - 7) / 100) + 1},
+        {"exactly the limit", std::string(limit - 1, 'a') + "\n", 1},
+        {"a line break cut in two", cutInCrLf, 1},
+        {"one line longer than the limit", std::string(limit + 1, 'b'), 0},
+    };
+    for (const Case& c : cases) {
+        LanguageTable table;
+        table.load(write("en_lang.txt", c.bytes));
+        ASSERT_EQ(table.lineCount(), c.lines) << c.name;
+        if (c.lines > 0) {
+            EXPECT_EQ(table.lineAt(0), c.bytes.substr(0, table.lineAt(0).size())) << c.name;
+            EXPECT_EQ(table.lineAt(c.lines - 1).find_first_of("\r\n"), std::string::npos);
+        }
+    }
+    LanguageTable huge;
+    huge.load(write("en_lang.txt", "title\r\n" + lines));
+    EXPECT_EQ(huge.lineAt(0), "title");
+    EXPECT_EQ(huge.lineAt(huge.lineCount() - 1), std::string(98, 'x'));
+}
+
 }  // namespace
