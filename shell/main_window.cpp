@@ -187,12 +187,7 @@ void TForm1::connectControls() {
     connect(c_.About1, &QAction::triggered, this, &TForm1::About1Click);
     connect(c_.nosound1, &QAction::triggered, this, &TForm1::nosound1Click);
     connect(c_.Soundcard1, &QAction::triggered, this, &TForm1::Soundcard1Click);
-    const std::pair<QAction*, const char*> languages[] = {{c_.Nederlands, "nl_"},
-                                                          {c_.English, "en_"},
-                                                          {c_.Deutsch, "de_"},
-                                                          {c_.Espanol, "es_"},
-                                                          {c_.Francais, "fr_"}};
-    for (const auto& [action, prefix] : languages) {
+    for (const auto& [action, prefix] : languageItems()) {
         const QString p = QString::fromLatin1(prefix);
         connect(action, &QAction::triggered, this, [this, p] { changeLanguage(p); });
     }
@@ -411,23 +406,29 @@ void TForm1::About1Click() {
 
 void TForm1::nosound1Click() {
     soundSwitch_.nosound1Click();
-    c_.nosound1->setChecked(soundSwitch_.nosoundChecked());
-    c_.Soundcard1->setChecked(soundSwitch_.soundcardChecked());
+    showSoundChecks();
 }
 
 void TForm1::Soundcard1Click() {
     soundSwitch_.Soundcard1Click();
+    showSoundChecks();
+}
+
+void TForm1::showSoundChecks() {
     c_.nosound1->setChecked(soundSwitch_.nosoundChecked());
     c_.Soundcard1->setChecked(soundSwitch_.soundcardChecked());
 }
 
+std::array<std::pair<QAction*, const char*>, 5> TForm1::languageItems() const {
+    return {{{c_.Nederlands, "nl_"},
+             {c_.English, "en_"},
+             {c_.Deutsch, "de_"},
+             {c_.Espanol, "es_"},
+             {c_.Francais, "fr_"}}};
+}
+
 void TForm1::changeLanguage(const QString& prefix) {
-    const std::pair<QAction*, const char*> items[] = {{c_.Nederlands, "nl_"},
-                                                      {c_.English, "en_"},
-                                                      {c_.Deutsch, "de_"},
-                                                      {c_.Espanol, "es_"},
-                                                      {c_.Francais, "fr_"}};
-    for (const auto& [action, p] : items) {
+    for (const auto& [action, p] : languageItems()) {
         action->setChecked(prefix == QLatin1String(p));
     }
     try {

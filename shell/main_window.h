@@ -2,8 +2,10 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "game/field_painter.h"
 #include "game/field_picture.h"
@@ -106,6 +108,10 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
   private:
     void connectControls();
     void applyStoredSound();
+    // The sound menu's check marks, from the sound switch.
+    void showSoundChecks();
+    // The language menu's items with the prefix each one chooses.
+    std::array<std::pair<QAction*, const char*>, 5> languageItems() const;
     // Shows the high-score dialog: the online label's text, the online top scores, modal.
     void showScoreDialog(int selectedRow);
     // onlinelabelClick: sends the best game of the list to the score server.
