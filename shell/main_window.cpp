@@ -19,6 +19,7 @@
 #include "scores/upload_address.h"
 #include "scores/url_opener.h"
 #include "shell/about_box.h"
+#include "shell/added_texts.h"
 #include "shell/animation_widget.h"
 #include "shell/field_view.h"
 #include "shell/file_image.h"
@@ -143,6 +144,19 @@ void TForm1::FormCreate() {
         c_.PaintBox1->update();
         founder_ = genetics::buildFounderPlant();
     });
+}
+
+QString TForm1::addedText(int line) const {
+    if (line >= language_.lineCount() && !english_) {
+        english_.emplace();
+        try {
+            english_->load(path(QStringLiteral("en_lang.txt")).toStdString());
+        } catch (const LanguageFileUnreadable&) {
+            // Without the English file the line's number stands in for the text.
+        }
+    }
+    static const LanguageTable kNone;
+    return qs(AddedTexts(language_, english_ ? *english_ : kNone).line(line));
 }
 
 // The sound choice stored when the program last closed holds from the start of the run; a

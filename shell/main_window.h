@@ -65,6 +65,9 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     const MainWindowControls& controls() const { return c_; }
     game::GameSession& session() { return *session_; }
     const shell::LanguageTable& language() const { return language_; }
+    // A text of a feature added after the first 54 lines: the chosen language's line, else the
+    // English line, else the line's number in brackets (see AddedTexts).
+    QString addedText(int line) const;
     scores::SettingsFile& settings() { return settings_; }
     const QImage& fieldImage() const;
     QString languagePrefix() const { return languagePrefix_; }
@@ -129,6 +132,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     genetics::SeededRandom random_;
     genetics::Plant founder_;
     shell::LanguageTable language_;
+    // en_lang.txt, read the first time an added text is missing from the chosen language.
+    mutable std::optional<shell::LanguageTable> english_;
     QString languagePrefix_ = QStringLiteral("en_");
     QString applicationTitle_ = QStringLiteral("Brixel game");
     scores::SettingsFile settings_;
