@@ -52,7 +52,8 @@ void breedOffspring(PopulationTable& table, int generation, const SelectionFlags
             const Genome second = makeGamete(parent, random);
             std::string name(parent.name());
             name.push_back(static_cast<char>(48 + m));
-            table.store(generation, nextSlot++, joinGametes(first, second, name));
+            const PlantPlace from{generation - 1, j};
+            table.store(generation, nextSlot++, joinGametes(first, second, name), {from, from});
         }
     }
     if (clearSelection) {
@@ -79,7 +80,8 @@ void breedHybrids(PopulationTable& table, const SelectionFlags& selection, Rando
     for (int k = 1; k <= kFieldSlots; ++k) {
         const Genome first = makeGamete(parent1, random);
         const Genome second = makeGamete(parent2, random);
-        table.store(4, k, joinGametes(first, second, "H-" + std::to_string(k)));
+        table.store(4, k, joinGametes(first, second, "H-" + std::to_string(k)),
+                    {PlantPlace{3, parentSlots[0]}, PlantPlace{3, parentSlots[1]}});
     }
 }
 

@@ -25,8 +25,14 @@ const std::unique_ptr<Plant>& PopulationTable::place(int generation, int slot) c
     return const_cast<PopulationTable*>(this)->place(generation, slot);
 }
 
-void PopulationTable::store(int generation, int slot, const Plant& plant) {
+void PopulationTable::store(int generation, int slot, const Plant& plant, const Parents& parents) {
     place(generation, slot) = std::make_unique<Plant>(plant);
+    parents_[generation][slot] = parents;
+}
+
+const Parents& PopulationTable::parentsAt(int generation, int slot) const {
+    at(generation, slot);  // checks the place and that it is filled
+    return parents_[generation][slot];
 }
 
 const Plant* PopulationTable::find(int generation, int slot) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "genetics/plant.h"
 #include "genetics/slot_array.h"
@@ -15,17 +16,39 @@ using SelectionFlags = SlotArray<bool, kFieldSlots>;
 
 int countSelected(const SelectionFlags& flags);
 
+// A place in the population table.
+struct PlantPlace {
+    int generation = 0;
+    int slot = 0;
+
+    friend bool operator==(const PlantPlace&, const PlantPlace&) = default;
+};
+
+// Where the two gametes of a plant came from: the plants in those places, or, when empty, the
+// founder. A selfed plant has the same place twice; a hybrid its two parents, the giver of the
+// first half first.
+struct Parents {
+    std::optional<PlantPlace> firstHalf;
+    std::optional<PlantPlace> secondHalf;
+
+    friend bool operator==(const Parents&, const Parents&) = default;
+};
+
 // The plants of the running game by generation 0..4 and slot 1..20. Each plant is allocated on
 // its own and owned here until releaseAll.
 class PopulationTable {
   public:
-    // Stores a copy of the plant in its place; a plant already there is released first.
-    void store(int generation, int slot, const Plant& plant);
+    // Stores a copy of the plant in its place, with its parents; a plant already there is
+    // released first.
+    void store(int generation, int slot, const Plant& plant, const Parents& parents = {});
 
     // The plant in that place, or nullptr when the place is empty.
     const Plant* find(int generation, int slot) const;
     // The plant in that place, which must be filled.
     const Plant& at(int generation, int slot) const;
+
+    // The parents of the plant in that place, which must be filled.
+    const Parents& parentsAt(int generation, int slot) const;
 
     bool isFilled(int generation) const;
     int heldCount() const;
@@ -38,6 +61,7 @@ class PopulationTable {
     const std::unique_ptr<Plant>& place(int generation, int slot) const;
 
     SlotArray<std::unique_ptr<Plant>, kFieldSlots> generations_[kLastGeneration + 1];
+    SlotArray<Parents, kFieldSlots> parents_[kLastGeneration + 1];
 };
 
 }  // namespace genetics

@@ -65,6 +65,7 @@ TEST(StartPopulation, TwentyPlantsAToTWithoutADefectInTheSecondHalf) {
         const auto first = p.firstHalf.chromosomes[3].loci[2].name.view();
         EXPECT_TRUE(first == "G" || first == "g") << first;
         EXPECT_TRUE(p.secondHalf.name.empty());
+        EXPECT_EQ(table.parentsAt(0, i), genetics::Parents{}) << "both gametes from the founder";
     }
     EXPECT_EQ(founder, genetics::buildFounderPlant());
     EXPECT_EQ(table.heldCount(), 20);
@@ -106,6 +107,9 @@ TEST(Offspring, SharesTheTwentyPlacesInSlotOrder) {
                 EXPECT_EQ(child.firstHalf.chromosomes[1].loci[1].name,
                           parent.firstHalf.chromosomes[1].loci[1].name)
                     << "slot " << slot << " descends from slot " << c.selected[k];
+                const genetics::PlantPlace parentPlace{0, c.selected[k]};
+                EXPECT_EQ(table.parentsAt(1, slot), (genetics::Parents{parentPlace, parentPlace}))
+                    << "slot " << slot;
             }
         }
         EXPECT_EQ(slot, 21);
@@ -152,6 +156,8 @@ TEST(Hybrids, TheLowerSlotGivesTheFirstHalf) {
         EXPECT_EQ(h.firstHalf.chromosomes[1].loci[1].name.view(), "m4");
         EXPECT_EQ(h.secondHalf.chromosomes[1].loci[1].name.view(), "m11");
         EXPECT_TRUE(h.secondHalf.name.empty());
+        EXPECT_EQ(table.parentsAt(4, k),
+                  (genetics::Parents{genetics::PlantPlace{3, 4}, genetics::PlantPlace{3, 11}}));
     }
     EXPECT_EQ(flags, select({4, 11}));
 }
