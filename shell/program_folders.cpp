@@ -1,0 +1,43 @@
+#include "shell/program_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace shell {
+
+namespace {
+
+QString withSeparator(const QString& folder) {
+    return QDir(folder).absolutePath() + QDir::separator();
+}
+
+}  // namespace
+
+bool folderTakesFiles(const QString& folder) {
+    // Asks the file system itself, not the permission bits: a read-only mount, an ACL or a
+    // sandbox refuses what the mode would allow.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".brixel-write-test-XXXXXX")));
+    return probe.open();  // the file is removed when probe goes
+}
+
+ProgramFolders chooseProgramFolders(const QString& programFolder, const QString& configFolder) {
+    ProgramFolders folders;
+    folders.data = withSeparator(programFolder);
+    if (folderTakesFiles(programFolder)) {
+        folders.written = folders.data;
+        return folders;
+    }
+    QDir().mkpath(configFolder);
+    folders.written = withSeparator(configFolder);
+    return folders;
+}
+
+ProgramFolders programFolders() {
+    return chooseProgramFolders(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+}  // namespace shell
