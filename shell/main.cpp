@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     // The name of the user's configuration folder (~/.config/brixel) and of the desktop entry,
     // whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("brixel"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("brixel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRIXEL_APP_ID));
     const shell::ProgramFolders folders = shell::programFolders();
     shell::Program program(folders);
     if (qEnvironmentVariableIntValue("BRIXEL_CHECK_START") == 1) {
