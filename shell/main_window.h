@@ -39,10 +39,10 @@ class HighScoreBoard;
 // opener of web addresses. Tests put fakes here.
 struct MainWindowServices {
     QString programDirectory;  // the data files; ends in a separator
-    // "brixel.ini" and "thehighscore.txt"; ends in a separator. Empty: the program folder.
-    QString writtenDirectory;
     SoundOutput* soundOutput = nullptr;
     scores::UrlOpener* urlOpener = nullptr;  // web addresses go to the desktop's browser
+    // "brixel.ini" and "thehighscore.txt"; ends in a separator. Empty: the program folder.
+    QString writtenDirectory = {};
 };
 
 // The main window: the field, the score panel, the buttons and the menu. It runs the start-up
