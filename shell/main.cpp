@@ -22,8 +22,11 @@ int main(int argc, char** argv) {
         QObject::connect(
             &program.mainWindow(), &shell::TForm1::startUpFinished, &app,
             [folders] {
-                std::printf("brixel: started; data in %s, written files in %s\n",
-                            qPrintable(folders.data), qPrintable(folders.written));
+                std::printf(
+                    "brixel: started; data in %s, written files in %s, installation settings "
+                    "in %s\n",
+                    qPrintable(folders.data), qPrintable(folders.written),
+                    qPrintable(folders.installation.join(QLatin1Char(' '))));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             },

@@ -66,8 +66,13 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       random_(genetics::SeededRandom::clockSeed()),
-      settings_(writtenPath(QStringLiteral("brixel.ini")).toStdString()),
-      installationSettings_(path(QStringLiteral("brixel.ini")).toStdString()) {
+      settings_(writtenPath(QStringLiteral("brixel.ini")).toStdString()) {
+    const QStringList installation = services_.installationDirectories.isEmpty()
+                                         ? QStringList{services_.programDirectory}
+                                         : services_.installationDirectories;
+    for (const QString& folder : installation) {
+        installationSettings_.emplace_back((folder + QStringLiteral("brixel.ini")).toStdString());
+    }
     c_ = buildMainWindowLayout(*this, services_.programDirectory);
     QImage biohazard(path(QStringLiteral("biohazard.bmp")));
     if (biohazard.isNull()) {
@@ -93,8 +98,13 @@ QString TForm1::writtenPath(const QString& fileName) const {
 
 std::string TForm1::installationSetting(const char* section, const char* key) const {
     std::string value = settings_.readText(section, key, "");
-    if (value.empty() && installationSettings_.path() != settings_.path()) {
-        value = installationSettings_.readText(section, key, "");
+    for (const scores::SettingsFile& file : installationSettings_) {
+        if (!value.empty()) {
+            break;
+        }
+        if (file.path() != settings_.path()) {
+            value = file.readText(section, key, "");
+        }
     }
     return value;
 }

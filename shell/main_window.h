@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "game/field_painter.h"
 #include "game/field_picture.h"
@@ -43,6 +45,9 @@ struct MainWindowServices {
     scores::UrlOpener* urlOpener = nullptr;  // web addresses go to the desktop's browser
     // "brixel.ini" and "thehighscore.txt"; ends in a separator. Empty: the program folder.
     QString writtenDirectory = {};
+    // The folders whose "brixel.ini" holds the installation's settings, first found first;
+    // each ends in a separator. Empty: the program folder alone.
+    QStringList installationDirectories = {};
 };
 
 // The main window: the field, the score panel, the buttons and the menu. It runs the start-up
@@ -129,7 +134,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     QString path(const QString& fileName) const { return services_.programDirectory + fileName; }
     QString writtenPath(const QString& fileName) const;
     // A setting of the installation (the score server, the about box's links): the player's
-    // own "brixel.ini", else the one in the program folder, where an installation puts it.
+    // own "brixel.ini", else the first of the installation's that sets it.
     std::string installationSetting(const char* section, const char* key) const;
 
     MainWindowServices services_;
@@ -143,7 +148,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     QString languagePrefix_ = QStringLiteral("en_");
     QString applicationTitle_ = QStringLiteral("Brixel game");
     scores::SettingsFile settings_;
-    scores::SettingsFile installationSettings_;
+    std::vector<scores::SettingsFile> installationSettings_;
     SoundBank sounds_;
     SoundSwitch soundSwitch_;
     std::unique_ptr<SoundPlayer> soundPlayer_;

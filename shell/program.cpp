@@ -18,6 +18,7 @@ Program::Program(const ProgramFolders& folders)
     MainWindowServices services;
     services.programDirectory = folders.data;
     services.writtenDirectory = folders.written;
+    services.installationDirectories = folders.installation;
     services.soundOutput = &sound_;
     services.urlOpener = &browser_;
     window_ = std::make_unique<TForm1>(services);

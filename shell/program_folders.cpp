@@ -22,9 +22,14 @@ bool folderTakesFiles(const QString& folder) {
     return probe.open();  // the file is removed when probe goes
 }
 
-ProgramFolders chooseProgramFolders(const QString& programFolder, const QString& configFolder) {
+ProgramFolders chooseProgramFolders(const QString& programFolder, const QString& configFolder,
+                                    const QStringList& systemConfigFolders) {
     ProgramFolders folders;
     folders.data = withSeparator(programFolder);
+    folders.installation.append(folders.data);
+    for (const QString& folder : systemConfigFolders) {
+        folders.installation.append(withSeparator(folder));
+    }
     if (folderTakesFiles(programFolder)) {
         folders.written = folders.data;
         return folders;
@@ -35,9 +40,10 @@ ProgramFolders chooseProgramFolders(const QString& programFolder, const QString&
 }
 
 ProgramFolders programFolders() {
-    return chooseProgramFolders(
-        QCoreApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QStringList system = QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
+    system.removeAll(own);
+    return chooseProgramFolders(QCoreApplication::applicationDirPath(), own, system);
 }
 
 }  // namespace shell

@@ -39,7 +39,7 @@ fi
 game_files=$(dpkg-deb -c "$game_deb" | awk '{print $6}')
 for path in ./usr/lib/games/brixel/brixel ./usr/lib/games/brixel/libbrixel_sdl_audio.so \
     ./usr/lib/games/brixel/en_lang.txt ./usr/lib/games/brixel/dna2.avi ./usr/games/brixel \
-    ./etc/brixel/brixel.ini ./usr/share/applications/$app_id.desktop \
+    ./etc/xdg/brixel/brixel.ini ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/brixel.svg \
     ./usr/share/doc/brixel/copyright; do
     grep -qx "$path" <<<"$game_files" || fail "the game's package lacks $path"
@@ -48,8 +48,8 @@ for size in 16 22 24 32 48 64 128 256; do
     grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/brixel.png" <<<"$game_files" ||
         fail "no ${size}x${size} icon"
 done
-dpkg-deb -I "$game_deb" conffiles | grep -qx /etc/brixel/brixel.ini ||
-    fail "/etc/brixel/brixel.ini is not a conffile"
+dpkg-deb -I "$game_deb" conffiles | grep -qx /etc/xdg/brixel/brixel.ini ||
+    fail "/etc/xdg/brixel/brixel.ini is not a conffile"
 
 # The server's package: the program and its unit, and no maintainer script that enables it.
 server_files=$(dpkg-deb -c "$server_deb" | awk '{print $6}')
@@ -96,13 +96,15 @@ else
 fi
 set +e
 output=$(cd "$home" && "${run_as_player[@]}" env -i PATH=/usr/bin:/bin HOME="$home" \
-    XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
+    XDG_CONFIG_HOME="$home/.config" XDG_CONFIG_DIRS="$root/etc/xdg" \
+    XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
     SDL_AUDIODRIVER=dummy BRIXEL_CHECK_START=1 timeout 120 "$root/usr/games/brixel" 2>&1)
 status=$?
 set -e
 echo "$output"
 [ $status -eq 0 ] || fail "the unpacked game ended with status $status"
-grep -qF "brixel: started; data in $root/usr/lib/games/brixel/, written files in $home/.config/brixel/" \
+program=$root/usr/lib/games/brixel/
+grep -qF "brixel: started; data in $program, written files in $home/.config/brixel/, installation settings in $program $root/etc/xdg/brixel/" \
     <<<"$output" || fail "the game did not reach its main window with the expected folders"
 [ -s "$home/.config/brixel/brixel.ini" ] || fail "no brixel.ini in the player's folder"
 grep -q '^\[namen\]' "$home/.config/brixel/brixel.ini" || fail "brixel.ini holds no high-score list"

@@ -1,7 +1,7 @@
 // The main window of an installed program: the data files in the program folder, which it does
 // not write to, and "brixel.ini" and "thehighscore.txt" in the player's own folder. The
-// installation's settings (the score server, the about box's links) come from a "brixel.ini" in
-// the program folder unless the player's own file sets them.
+// installation's settings (the score server, the about box's links) come from the player's own
+// file, else from the "brixel.ini" in the program folder or the system's configuration folder.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -28,10 +28,12 @@ QByteArray bytesOf(const QString& path) {
 }
 
 struct InstalledWindow {
-    InstalledWindow(const ProgramFolder& program, const QTemporaryDir& player) {
+    InstalledWindow(const ProgramFolder& program, const QTemporaryDir& player,
+                    const QStringList& installation = {}) {
         shell::MainWindowServices services;
         services.programDirectory = program.path();
         services.writtenDirectory = player.path() + QLatin1Char('/');
+        services.installationDirectories = installation;
         services.soundOutput = &sound;
         services.urlOpener = &browser;
         form = std::make_unique<shell::TForm1>(services);
@@ -86,27 +88,58 @@ TEST(InstalledWindow, WritesInThePlayersFolderAndFindsTheServerOfTheInstallation
     serving.join();
 }
 
-TEST(InstalledWindow, ThePlayersOwnSettingsComeBeforeTheInstallations) {
-    ProgramFolder program;
-    program.writeSettings(
-        "[online]\naddress=http://127.0.0.1:9/installation/\n"
-        "[about]\nmaker=https://installation.test/\n");
-    QTemporaryDir player;
-    {
-        QFile own(player.filePath(QStringLiteral("brixel.ini")));
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write("[online]\naddress=http://127.0.0.1:9/own/\n");
-    }
-    Shown shown;
-    ModalAnswerer answerer(answerAll(shown));
-    InstalledWindow w(program, player);
+// The score server's address where the player's file, the program folder's and the system's
+// set it or not: the first that sets it gives it.
+TEST(InstalledWindow, TheFirstFileThatSetsAnInstallationSettingGivesIt) {
+    struct Case {
+        const char* player;
+        const char* program;
+        const char* system;
+        const char* sent;  // the start of the address opened; "" for none
+    };
+    const Case cases[] = {
+        {"own", "program", "system", "http://127.0.0.1:9/own/"},
+        {nullptr, "program", "system", "http://127.0.0.1:9/program/"},
+        {nullptr, nullptr, "system", "http://127.0.0.1:9/system/"},
+        {"", "program", "system", "http://127.0.0.1:9/program/"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player ? c.player : "-") + "/" + (c.program ? c.program : "-") +
+                     "/" + (c.system ? c.system : "-"));
+        auto settings = [](const char* where) {
+            return where == nullptr ? QByteArray("[general]\nlanguage=en_\n")
+                                    : QByteArray("[online]\naddress=") +
+                                          (*where ? QByteArray("http://127.0.0.1:9/") + where + "/"
+                                                  : QByteArray()) +
+                                          "\n";
+        };
+        auto write = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        ProgramFolder program;
+        QTemporaryDir player;
+        QTemporaryDir system;
+        program.writeSettings(settings(c.program));
+        write(player.filePath(QStringLiteral("brixel.ini")), settings(c.player));
+        write(system.filePath(QStringLiteral("brixel.ini")), settings(c.system));
+        Shown shown;
+        ModalAnswerer answerer(answerAll(shown));
+        InstalledWindow w(program, player, {program.path(), system.path() + QLatin1Char('/')});
 
-    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
-    ASSERT_NE(scoreform, nullptr);
-    emit scoreform->onlinelabelClicked();
-    ASSERT_EQ(w.browser.opened.size(), 1);
-    EXPECT_TRUE(w.browser.opened[0].startsWith(QStringLiteral("http://127.0.0.1:9/own/")))
-        << w.browser.opened[0].toStdString();
+        auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+        ASSERT_NE(scoreform, nullptr);
+        emit scoreform->onlinelabelClicked();
+        if (*c.sent == 0) {
+            EXPECT_TRUE(w.browser.opened.isEmpty());
+        } else {
+            ASSERT_EQ(w.browser.opened.size(), 1);
+            EXPECT_TRUE(w.browser.opened[0].startsWith(QString::fromLatin1(c.sent)))
+                << w.browser.opened[0].toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // alone, since the permission bits do not stop root.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,6 +80,52 @@ TEST(ProgramFolders, FolderTakesFilesAsksTheFileSystem) {
     if (mount.failure().empty()) {
         EXPECT_FALSE(folderTakesFiles(readOnly.path()));
     }
+}
+
+// The installation's settings are looked for beside the program first, then in the system's
+// configuration folders for the program, which $XDG_CONFIG_DIRS names.
+TEST(ProgramFolders, InstallationSettingsComeFromTheProgramFolderThenTheSystems) {
+    QTemporaryDir program;
+    QTemporaryDir home;
+    const shell::ProgramFolders given =
+        chooseProgramFolders(program.path(), home.filePath(QStringLiteral("brixel")),
+                             {QStringLiteral("/etc/xdg/brixel")});
+    EXPECT_EQ(given.installation,
+              QStringList({slashed(program.path()), QStringLiteral("/etc/xdg/brixel/")}));
+
+    QTemporaryDir systemA;
+    QTemporaryDir systemB;
+    struct SavedVariable {
+        explicit SavedVariable(const char* name)
+            : name(name), set(qEnvironmentVariableIsSet(name)), value(qgetenv(name)) {}
+        ~SavedVariable() {
+            if (set) {
+                qputenv(name, value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    shell::ProgramFolders found;
+    {
+        const SavedVariable dirs("XDG_CONFIG_DIRS");
+        const SavedVariable configHome("XDG_CONFIG_HOME");
+        const QString oldName = QCoreApplication::applicationName();
+        qputenv("XDG_CONFIG_DIRS",
+                (systemA.path() + QLatin1Char(':') + systemB.path()).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        QCoreApplication::setApplicationName(QStringLiteral("brixel"));
+        found = shell::programFolders();
+        QCoreApplication::setApplicationName(oldName);
+    }
+
+    EXPECT_EQ(found.data, slashed(QCoreApplication::applicationDirPath()));
+    EXPECT_EQ(found.installation,
+              QStringList({found.data, slashed(systemA.filePath(QStringLiteral("brixel"))),
+                           slashed(systemB.filePath(QStringLiteral("brixel")))}));
 }
 
 }  // namespace
