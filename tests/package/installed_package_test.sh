@@ -80,6 +80,15 @@ grep -q '^DynamicUser=yes' "$unit" || fail "the server does not run as a user of
 grep -q '^StateDirectory=brixel-score-server' "$unit" || fail "the server has no state folder"
 grep -q -- '--database /var/lib/brixel-score-server/' "$unit" || fail "the database is not in /var/lib"
 "$root/usr/bin/brixel-score-server" --help >/dev/null || fail "the unpacked server does not start"
+if command -v systemd-analyze >/dev/null; then
+    # The unit as systemd reads it, pointed at the unpacked server.
+    sed "s|/usr/bin/brixel-score-server|$root/usr/bin/brixel-score-server|" "$unit" \
+        >"$scratch/brixel-score-server.service"
+    systemd-analyze verify --man=no "$scratch/brixel-score-server.service" ||
+        fail "systemd finds fault with the unit"
+else
+    echo "note: systemd-analyze is missing, the unit's syntax is not checked"
+fi
 
 # --- start the unpacked game as a player --------------------------------------------------------
 home=$scratch/home
