@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     bench::reportMainStart();
     QApplication app(argc, argv);
-    shell::Program program(shell::programDirectory());
+    shell::Program program(shell::programFolders());
     shell::TForm1& window = program.mainWindow();
     bench::ReportFirstPaint report(window);
     QObject::connect(

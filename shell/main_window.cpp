@@ -66,7 +66,13 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       random_(genetics::SeededRandom::clockSeed()),
-      settings_((services_.programDirectory + QStringLiteral("brixel.ini")).toStdString()) {
+      settings_(writtenPath(QStringLiteral("brixel.ini")).toStdString()) {
+    const QStringList installation = services_.installationDirectories.isEmpty()
+                                         ? QStringList{services_.programDirectory}
+                                         : services_.installationDirectories;
+    for (const QString& folder : installation) {
+        installationSettings_.emplace_back((folder + QStringLiteral("brixel.ini")).toStdString());
+    }
     c_ = buildMainWindowLayout(*this, services_.programDirectory);
     QImage biohazard(path(QStringLiteral("biohazard.bmp")));
     if (biohazard.isNull()) {
@@ -83,6 +89,25 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+QString TForm1::writtenPath(const QString& fileName) const {
+    return (services_.writtenDirectory.isEmpty() ? services_.programDirectory
+                                                 : services_.writtenDirectory) +
+           fileName;
+}
+
+std::string TForm1::installationSetting(const char* section, const char* key) const {
+    std::string value = settings_.readText(section, key, "");
+    for (const scores::SettingsFile& file : installationSettings_) {
+        if (!value.empty()) {
+            break;
+        }
+        if (file.path() != settings_.path()) {
+            value = file.readText(section, key, "");
+        }
+    }
+    return value;
+}
 
 const QImage& TForm1::fieldImage() const {
     return c_.PaintBox1->image();
@@ -104,7 +129,7 @@ void TForm1::createDialogs() {
     connect(scoreform_, &scores::Tscoreform::onlinelabelClicked, this, &TForm1::uploadBestScore);
     form2_ = new scores::TForm2(this);
     auto setting = [this](const char* key) {
-        return QString::fromStdString(settings_.readText("about", key, ""));
+        return QString::fromStdString(installationSetting("about", key));
     };
     aboutBox_ = new TAboutBox(
         services_.programDirectory,
@@ -365,7 +390,7 @@ void TForm1::showScoreDialog(int selectedRow) {
     const std::string address = onlineAddress();
     if (!address.empty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<int> filled = onlineScores_->refresh(address, services_.programDirectory);
+        const std::vector<int> filled = onlineScores_->refresh(address, writtenPath({}));
         QApplication::restoreOverrideCursor();
         for (int level : filled) {
             scoreform_->nivo(level)->setText(onlineScores_->field(level));
@@ -375,7 +400,7 @@ void TForm1::showScoreDialog(int selectedRow) {
 }
 
 std::string TForm1::onlineAddress() const {
-    return settings_.readText("online", "address", "");
+    return installationSetting("online", "address");
 }
 
 void TForm1::uploadBestScore() {

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "game/field_painter.h"
 #include "game/field_picture.h"
@@ -35,12 +37,17 @@ class TAboutBox;
 class TForm3;
 class HighScoreBoard;
 
-// Where the program finds what it needs from outside: its folder, the sound output and the
+// Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
 struct MainWindowServices {
-    QString programDirectory;  // ends in a separator
+    QString programDirectory;  // the data files; ends in a separator
     SoundOutput* soundOutput = nullptr;
     scores::UrlOpener* urlOpener = nullptr;  // web addresses go to the desktop's browser
+    // "brixel.ini" and "thehighscore.txt"; ends in a separator. Empty: the program folder.
+    QString writtenDirectory = {};
+    // The folders whose "brixel.ini" holds the installation's settings, first found first;
+    // each ends in a separator. Empty: the program folder alone.
+    QStringList installationDirectories = {};
 };
 
 // The main window: the field, the score panel, the buttons and the menu. It runs the start-up
@@ -125,6 +132,10 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     // application's title.
     void guarded(const std::function<void()>& handler);
     QString path(const QString& fileName) const { return services_.programDirectory + fileName; }
+    QString writtenPath(const QString& fileName) const;
+    // A setting of the installation (the score server, the about box's links): the player's
+    // own "brixel.ini", else the first of the installation's that sets it.
+    std::string installationSetting(const char* section, const char* key) const;
 
     MainWindowServices services_;
     MainWindowControls c_;
@@ -137,6 +148,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     QString languagePrefix_ = QStringLiteral("en_");
     QString applicationTitle_ = QStringLiteral("Brixel game");
     scores::SettingsFile settings_;
+    std::vector<scores::SettingsFile> installationSettings_;
     SoundBank sounds_;
     SoundSwitch soundSwitch_;
     std::unique_ptr<SoundPlayer> soundPlayer_;

@@ -1,7 +1,5 @@
 #include "shell/program.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QImageReader>
 #include <QMessageBox>
 
@@ -9,12 +7,8 @@
 
 namespace shell {
 
-QString programDirectory() {
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-}
-
-Program::Program(const QString& programDirectory)
-    : sound_(programDirectory + QString::fromLatin1(kSdlAudioModule)) {
+Program::Program(const ProgramFolders& folders)
+    : sound_(folders.data + QString::fromLatin1(kSdlAudioModule)) {
     if (!QImageReader::supportedImageFormats().contains("jpeg")) {
         QMessageBox::warning(nullptr, QStringLiteral("Brixel game"),
                              QStringLiteral("Qt's JPEG image reader (libjpeg) is missing: the logo "
@@ -22,7 +16,9 @@ Program::Program(const QString& programDirectory)
     }
 
     MainWindowServices services;
-    services.programDirectory = programDirectory;
+    services.programDirectory = folders.data;
+    services.writtenDirectory = folders.written;
+    services.installationDirectories = folders.installation;
     services.soundOutput = &sound_;
     services.urlOpener = &browser_;
     window_ = std::make_unique<TForm1>(services);

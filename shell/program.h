@@ -6,6 +6,7 @@
 #include "scores/desktop_url_opener.h"
 #include "shell/main_window.h"
 #include "shell/module_sound_output.h"
+#include "shell/program_folders.h"
 
 namespace shell {
 
@@ -15,8 +16,7 @@ namespace shell {
 // QApplication. The program shows the window and runs the event loop.
 class Program {
   public:
-    // programDirectory ends in a separator.
-    explicit Program(const QString& programDirectory);
+    explicit Program(const ProgramFolders& folders);
 
     TForm1& mainWindow() { return *window_; }
 
@@ -25,8 +25,5 @@ class Program {
     scores::DesktopUrlOpener browser_;
     std::unique_ptr<TForm1> window_;
 };
-
-// The program's folder, with a separator at the end.
-QString programDirectory();
 
 }  // namespace shell

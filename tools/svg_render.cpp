@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[2]);
     const bool opaque = out.endsWith(QLatin1String(".jpg")) || out.endsWith(QLatin1String(".bmp"));
     const QImage result = opaque ? image.convertToFormat(QImage::Format_RGB32) : image;
-    if (!result.save(out, nullptr, 92)) {
+    // Full compression for PNG, a good quality for JPEG.
+    const int quality = out.endsWith(QLatin1String(".png")) ? 0 : 92;
+    if (!result.save(out, nullptr, quality)) {
         std::fprintf(stderr, "svg_render: cannot write %s\n", argv[2]);
         return 1;
     }

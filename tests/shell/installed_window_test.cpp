@@ -1,0 +1,145 @@
+// The main window of an installed program: the data files in the program folder, which it does
+// not write to, and "brixel.ini" and "thehighscore.txt" in the player's own folder. The
+// installation's settings (the score server, the about box's links) come from the player's own
+// file, else from the "brixel.ini" in the program folder or the system's configuration folder.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "main_window_fixture.h"
+#include "server/rate_limiter.h"
+#include "server/score_http_server.h"
+#include "server/score_service.h"
+#include "server/score_store.h"
+#include "support/modal_answerer.h"
+
+namespace {
+
+using testing_support::ModalAnswerer;
+using window_testing::answerAll;
+using window_testing::ProgramFolder;
+using window_testing::Shown;
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+struct InstalledWindow {
+    InstalledWindow(const ProgramFolder& program, const QTemporaryDir& player,
+                    const QStringList& installation = {}) {
+        shell::MainWindowServices services;
+        services.programDirectory = program.path();
+        services.writtenDirectory = player.path() + QLatin1Char('/');
+        services.installationDirectories = installation;
+        services.soundOutput = &sound;
+        services.urlOpener = &browser;
+        form = std::make_unique<shell::TForm1>(services);
+        form->createDialogs();
+        form->show();
+    }
+    testing_support::RecordingSoundOutput sound;
+    testing_support::RecordingUrlOpener browser;
+    std::unique_ptr<shell::TForm1> form;
+};
+
+TEST(InstalledWindow, WritesInThePlayersFolderAndFindsTheServerOfTheInstallation) {
+    QTemporaryDir serverDir;
+    score_server::ScoreStore store(serverDir.filePath("scores.sqlite").toStdString());
+    score_server::RateLimiter uploads(5);
+    score_server::ScoreService service(store, uploads);
+    score_server::ScoreHttpServer server(service);
+    const int port = server.bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.run(); });
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+
+    ProgramFolder program;
+    program.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(address).toUtf8());
+    const QByteArray installation = bytesOf(program.file(QStringLiteral("brixel.ini")));
+    QTemporaryDir player;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    InstalledWindow w(program, player);
+
+    EXPECT_TRUE(QFile::exists(player.filePath(QStringLiteral("brixel.ini"))))
+        << "the default list is written into the player's folder";
+    w.form->controls().highscore1->trigger();
+    EXPECT_TRUE(QFile::exists(player.filePath(QStringLiteral("thehighscore.txt"))));
+    EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("thehighscore.txt"))));
+
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    ASSERT_NE(scoreform, nullptr);
+    emit scoreform->onlinelabelClicked();
+    ASSERT_EQ(w.browser.opened.size(), 1);
+    EXPECT_TRUE(w.browser.opened[0].startsWith(address + QStringLiteral("upload_score.php?")))
+        << w.browser.opened[0].toStdString();
+
+    w.form->changeLanguage(QStringLiteral("nl_"));
+    EXPECT_EQ(w.form->languagePrefix(), QStringLiteral("nl_"));
+    EXPECT_TRUE(bytesOf(player.filePath(QStringLiteral("brixel.ini"))).contains("language=nl_"));
+    EXPECT_EQ(bytesOf(program.file(QStringLiteral("brixel.ini"))), installation)
+        << "the installation's file is never written";
+    EXPECT_EQ(shown.boxes, std::vector<std::string>{"highscores: row 0"}) << "no error box";
+
+    server.stop();
+    serving.join();
+}
+
+// The score server's address where the player's file, the program folder's and the system's
+// set it or not: the first that sets it gives it.
+TEST(InstalledWindow, TheFirstFileThatSetsAnInstallationSettingGivesIt) {
+    struct Case {
+        const char* player;
+        const char* program;
+        const char* system;
+        const char* sent;  // the start of the address opened; "" for none
+    };
+    const Case cases[] = {
+        {"own", "program", "system", "http://127.0.0.1:9/own/"},
+        {nullptr, "program", "system", "http://127.0.0.1:9/program/"},
+        {nullptr, nullptr, "system", "http://127.0.0.1:9/system/"},
+        {"", "program", "system", "http://127.0.0.1:9/program/"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player ? c.player : "-") + "/" + (c.program ? c.program : "-") +
+                     "/" + (c.system ? c.system : "-"));
+        auto settings = [](const char* where) {
+            return where == nullptr ? QByteArray("[general]\nlanguage=en_\n")
+                                    : QByteArray("[online]\naddress=") +
+                                          (*where ? QByteArray("http://127.0.0.1:9/") + where + "/"
+                                                  : QByteArray()) +
+                                          "\n";
+        };
+        auto write = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        ProgramFolder program;
+        QTemporaryDir player;
+        QTemporaryDir system;
+        program.writeSettings(settings(c.program));
+        write(player.filePath(QStringLiteral("brixel.ini")), settings(c.player));
+        write(system.filePath(QStringLiteral("brixel.ini")), settings(c.system));
+        Shown shown;
+        ModalAnswerer answerer(answerAll(shown));
+        InstalledWindow w(program, player, {program.path(), system.path() + QLatin1Char('/')});
+
+        auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+        ASSERT_NE(scoreform, nullptr);
+        emit scoreform->onlinelabelClicked();
+        if (*c.sent == 0) {
+            EXPECT_TRUE(w.browser.opened.isEmpty());
+        } else {
+            ASSERT_EQ(w.browser.opened.size(), 1);
+            EXPECT_TRUE(w.browser.opened[0].startsWith(QString::fromLatin1(c.sent)))
+                << w.browser.opened[0].toStdString();
+        }
+    }
+}
+
+}  // namespace
