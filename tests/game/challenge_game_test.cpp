@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,86 @@ TEST(GoldenGame, WithoutACodeIsTheGameItWasBeforeCodes) {
         EXPECT_EQ(game.score, c.score);
         EXPECT_EQ(game.nextDraw, 5915146162241467681u) << "the game drew more or less than it did";
     }
+}
+
+TEST(ChallengeCode, IsUpToTwelveLettersAndDigitsKeptUpperCase) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"class7", "CLASS7"},
+        {"  Class7\t", "CLASS7"},
+        {"ABCDEFGHIJ12", "ABCDEFGHIJ12"},
+        {"", ""},
+        {"   ", ""},
+        {"ABCDEFGHIJ123", std::nullopt},  // thirteen
+        {"class 7", std::nullopt},
+        {"bio-3", std::nullopt},
+        {"gr\xC3\xBCn", std::nullopt},  // letters of A to Z only, the same on every machine
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(game::normaliseChallengeCode(text), expected) << text;
+    }
+    EXPECT_EQ(game::normaliseChallengeCode(std::string_view("a\0b", 3)), std::nullopt);
+}
+
+TEST(ChallengeCode, SeedIsFnv1aOfTheCode) {
+    // FNV-1a 64: the empty text gives the offset basis; "a" is the published test vector.
+    EXPECT_EQ(game::challengeSeed(""), 14695981039346656037u);
+    EXPECT_EQ(game::challengeSeed("a"), 0xaf63dc4c8601ec8cu);
+    EXPECT_EQ(game::challengeSeed("CLASS7"), game::challengeSeed("CLASS7"));
+    EXPECT_NE(game::challengeSeed("CLASS7"), game::challengeSeed("CLASS8"));
+}
+
+// Everyone who plays with the code "class7" and keeps the same plants plays this game, on every
+// machine: the seed and the generator are our own, fixed arithmetic.
+TEST(GoldenGame, WithTheCodeClass7) {
+    const auto code = game::normaliseChallengeCode(" class7 ");
+    ASSERT_TRUE(code);
+    genetics::SeededRandom random(game::challengeSeed(*code));
+    const GameRecord game = playGame(random, 1);
+    EXPECT_EQ(game.start,
+              "A:151r B:155r C:165r D:106g E:162r F:127r G:177r H:179r I:159r J:139r K:157g "
+              "L:98g M:141g N:171r O:135r P:138r Q:143r R:150r S:127r T:156g");
+    EXPECT_EQ(game.hybrids,
+              "H-1:194r H-2:202r H-3:188r H-4:186r H-5:192r H-6:204r H-7:191r H-8:200r H-9:195r "
+              "H-10:198r H-11:199r H-12:187r H-13:205r H-14:201r H-15:190r H-16:197r H-17:204r "
+              "H-18:202r H-19:201r H-20:187r");
+    EXPECT_EQ(game.score, 12019);
+
+    genetics::SeededRandom again(game::challengeSeed("CLASS7"));
+    const GameRecord second = playGame(again, 1);
+    EXPECT_EQ(second.start, game.start);
+    EXPECT_EQ(second.hybrids, game.hybrids);
+    EXPECT_EQ(second.score, game.score);
+}
+
+TEST(GameHistory, OutlivesTheEndOfItsGameUntilTheNextStart) {
+    const shell::LanguageTable language = numberedLines();
+    RecordingFrontEnd ui;
+    FakeScoreBoard board;
+    genetics::SeededRandom random(game::challengeSeed("CLASS7"));
+    const genetics::Plant founder = genetics::buildFounderPlant();
+    game::GameSession session(ui, language, board, random, founder, game::NumberFormat("."));
+    session.startUp();
+    session.startGame();
+    session.toggleSelection(25 * 3);  // C, red (D is green)
+    session.advanceGeneration();
+    ASSERT_EQ(session.generation(), 1);
+    const auto& history = session.history().generations();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_TRUE(history[0].bredNext);
+    EXPECT_TRUE(history[0].selected[3]);
+    EXPECT_EQ(genetics::countSelected(history[0].selected), 1);
+    EXPECT_FALSE(history[1].bredNext);
+    EXPECT_EQ(history[1].plants[1].name(), session.populations().at(1, 1).name());
+    EXPECT_EQ(history[1].results, session.plantResults());
+
+    const std::string lastName(session.populations().at(1, 20).name());
+    session.resetGame();  // every plant released
+    EXPECT_EQ(session.populations().heldCount(), 0);
+    ASSERT_EQ(session.history().generations().size(), 2u);
+    EXPECT_EQ(session.history().generations()[1].plants[20].name(), lastName);
+
+    session.startGame();
+    EXPECT_EQ(session.history().generations().size(), 1u) << "a new game, a new record";
 }
 
 }  // namespace
