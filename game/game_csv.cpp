@@ -67,8 +67,7 @@ std::string gameCsv(const GameHistory& history) {
     std::vector<std::string> header = {"generation", "slot",   "name",   "parents",
                                        "selected",   "length", "colour", "defects"};
     // The loci as the first plant lists them; every plant of a game has the same layout.
-    const genetics::Plant* layout =
-        generations.empty() ? nullptr : &generations.front().plants[1];
+    const genetics::Plant* layout = generations.empty() ? nullptr : &generations.front().plants[1];
     if (layout != nullptr) {
         for (int c = 1; c <= layout->firstHalf.chromosomeCount; ++c) {
             const genetics::Chromosome& chromosome = layout->firstHalf.chromosomes[c];
@@ -84,15 +83,14 @@ std::string gameCsv(const GameHistory& history) {
         for (int slot = 1; slot <= genetics::kFieldSlots; ++slot) {
             const genetics::Plant& plant = record.plants[slot];
             const genetics::PlantResult& result = record.results[slot];
-            std::vector<std::string> fields = {
-                std::to_string(record.generation),
-                std::to_string(slot),
-                std::string(plant.name()),
-                parentNames(generations, record.parents[slot]),
-                record.selected[slot] ? "yes" : "no",
-                std::to_string(result.length),
-                colourName(result.colour),
-                std::to_string(result.defects)};
+            std::vector<std::string> fields = {std::to_string(record.generation),
+                                               std::to_string(slot),
+                                               std::string(plant.name()),
+                                               parentNames(generations, record.parents[slot]),
+                                               record.selected[slot] ? "yes" : "no",
+                                               std::to_string(result.length),
+                                               colourName(result.colour),
+                                               std::to_string(result.defects)};
             for (int c = 1; c <= layout->firstHalf.chromosomeCount; ++c) {
                 const int loci = layout->firstHalf.chromosomes[c].locusCount;
                 for (int l = 1; l <= loci; ++l) {

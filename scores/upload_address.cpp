@@ -31,11 +31,10 @@ std::string uploadAddress(const std::string& baseAddress, const UploadEntry& ent
     std::string name = entry.name;
     std::replace(name.begin(), name.end(), ' ', '_');
     const std::string score = scrambleScore(entry.score, random);
-    std::string address = folder + "upload_score.php?naam=" + encodeQueryValue(name) +
-                          "&lengte=" + encodeQueryValue(entry.length) +
-                          "&level=" + encodeQueryValue(entry.level) +
-                          "&datum=" + encodeQueryValue(entry.date) +
-                          "&score=" + encodeQueryValue(score);
+    std::string address =
+        folder + "upload_score.php?naam=" + encodeQueryValue(name) +
+        "&lengte=" + encodeQueryValue(entry.length) + "&level=" + encodeQueryValue(entry.level) +
+        "&datum=" + encodeQueryValue(entry.date) + "&score=" + encodeQueryValue(score);
     if (!code.empty()) {
         address += "&code=" + encodeQueryValue(code);
     }

@@ -63,10 +63,9 @@ HttpAnswer ScoreService::list(std::string_view query) {
         }
         code = *normalised;
     }
-    std::string body = code.empty()
-                           ? "Brixel online top scores: score, name, length, date\n"
-                           : "Brixel online top scores of code " + code +
-                                 ": score, name, length, date\n";
+    std::string body =
+        code.empty() ? "Brixel online top scores: score, name, length, date\n"
+                     : "Brixel online top scores of code " + code + ": score, name, length, date\n";
     try {
         for (int level = 1; level <= 3; ++level) {
             if (const auto entry = store_.best(level, code)) {
