@@ -25,6 +25,7 @@
 #include "shell/file_image.h"
 #include "shell/notice_dialog.h"
 #include "shell/rtf_reader.h"
+#include "shell/teaching_tools.h"
 
 namespace shell {
 
@@ -78,6 +79,8 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     scoreBoard_ = std::make_unique<HighScoreBoard>(highScores_);
     session_ =
         std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
+    teaching_ = new TeachingTools(*this, c_, *session_, random_, settings_,
+                                  [this](int line) { return addedText(line); });
     connectControls();
     FormCreate();
 }
@@ -120,7 +123,10 @@ void TForm1::createDialogs() {
 
 void TForm1::FormCreate() {
     guarded([this] {
-        random_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        if (teaching_->challengeCode().empty()) {
+            // With a class challenge code, Start seeds the game's source; nothing else may.
+            random_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        }
         language_ = LanguageTable();
         sounds_.load(services_.programDirectory.toStdString());
         languagePrefix_ = QString::fromStdString(settings_.readText("general", "language", "en_"));
@@ -135,6 +141,7 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
+        teaching_->applyTexts();
         // The explanation of the level in force: at start level 1; after a language change the
         // level the player chose, which stays in force.
         const int level = session_->level();
@@ -185,9 +192,14 @@ void TForm1::connectControls() {
     connect(c_.startbtn, &QPushButton::clicked, this, [this] {
         createDialogs();  // the high-score table, read at the start of a game
         gameStartedThisRun_ = true;
+        teaching_->beforeStart();
         session_->startGame();
+        teaching_->afterStart();
     });
-    connect(c_.advance, &QPushButton::clicked, this, [this] { session_->advanceGeneration(); });
+    connect(c_.advance, &QPushButton::clicked, this, [this] {
+        session_->advanceGeneration();
+        teaching_->afterStep();
+    });
     connect(c_.selall, &QPushButton::clicked, this, [this] { session_->selectAll(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { session_->clearSelectionClick(); });
     connect(c_.refreshbtn, &QToolButton::clicked, this, [this] { session_->refreshField(); });
@@ -384,9 +396,12 @@ void TForm1::uploadBestScore() {
         return;
     }
     const auto& t = *highScores_;
+    // The four letters come from a source of the upload's own, seeded from the clock: the
+    // game's source is never drawn from or seeded outside the game's steps.
+    genetics::SeededRandom uploadRandom(genetics::SeededRandom::clockSeed());
     scores::uploadBestScore(address,
                             {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
-                            random_, *services_.urlOpener);
+                            uploadRandom, *services_.urlOpener, teaching_->challengeCode());
 }
 
 void TForm1::highscore1Click() {
