@@ -171,10 +171,11 @@ TEST(GameCsv, AWholeGameReadsBackAsThePlantsTheSessionHolds) {
             } else if (g < 4) {
                 EXPECT_EQ(row[3], session.populations().at(g - 1, parents.firstHalf->slot).name());
             } else {
-                EXPECT_EQ(row[3],
-                          std::string(session.populations().at(3, parents.firstHalf->slot).name()) +
-                              " x " +
-                              std::string(session.populations().at(3, parents.secondHalf->slot).name()));
+                EXPECT_EQ(
+                    row[3],
+                    std::string(session.populations().at(3, parents.firstHalf->slot).name()) +
+                        " x " +
+                        std::string(session.populations().at(3, parents.secondHalf->slot).name()));
             }
             const bool wasKept = g < 4 && std::count(kept[static_cast<std::size_t>(g)].begin(),
                                                      kept[static_cast<std::size_t>(g)].end(), slot);

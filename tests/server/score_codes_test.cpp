@@ -28,8 +28,12 @@ TEST(ScoreStoreCodes, KeepsTheBestOfEachCodeApart) {
     };
     const Case cases[] = {
         {1, "", "open"},  // the best game without a code, though CLASSB scored more
-        {1, "CLASSA", "classA high"}, {1, "CLASSB", "classB"}, {2, "CLASSA", "classA two"},
-        {2, "", nullptr},             {2, "CLASSB", nullptr},  {1, "CLASSC", nullptr},
+        {1, "CLASSA", "classA high"},
+        {1, "CLASSB", "classB"},
+        {2, "CLASSA", "classA two"},
+        {2, "", nullptr},
+        {2, "CLASSB", nullptr},
+        {1, "CLASSC", nullptr},
     };
     for (const Case& c : cases) {
         const auto best = store.best(c.level, c.code);
@@ -179,7 +183,8 @@ TEST_F(ScoreServerCodes, RefusesWhatIsNotACode) {
         EXPECT_EQ(list->status, 400) << target;
     }
     // An empty code is no code.
-    const auto stored = get("/upload_score.php?naam=a&lengte=1&level=1&datum=d&score=)8ABCDRR&code=");
+    const auto stored =
+        get("/upload_score.php?naam=a&lengte=1&level=1&datum=d&score=)8ABCDRR&code=");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, 200);
     ASSERT_TRUE(store_.best(1));
