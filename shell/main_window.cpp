@@ -33,7 +33,10 @@ namespace shell {
 // high-score dialog, after the main window.
 class HighScoreBoard : public game::ScoreBoard {
   public:
-    explicit HighScoreBoard(const std::unique_ptr<scores::HighScoreTable>& table) : table_(table) {}
+    // challengeCode gives the class challenge code of the game that ends, kept with its row.
+    HighScoreBoard(const std::unique_ptr<scores::HighScoreTable>& table,
+                   std::function<std::string()> challengeCode)
+        : table_(table), challengeCode_(std::move(challengeCode)) {}
 
     std::string cell(int column, int row) const override {
         if (!table_ || column < 0 || column >= scores::HighScoreTable::kColumns || row < 0 ||
@@ -46,11 +49,12 @@ class HighScoreBoard : public game::ScoreBoard {
         if (!table_) {
             throw std::logic_error("the high-score table is not loaded");
         }
-        return table_->insert(score, name, length, level);
+        return table_->insert(score, name, length, level, challengeCode_());
     }
 
   private:
     const std::unique_ptr<scores::HighScoreTable>& table_;
+    std::function<std::string()> challengeCode_;
 };
 
 namespace {
@@ -76,7 +80,9 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     }
     painter_ = std::make_unique<game::FieldPainter>(c_.PaintBox1->image(), biohazard);
     soundPlayer_ = std::make_unique<SoundPlayer>(sounds_, soundSwitch_, *services_.soundOutput);
-    scoreBoard_ = std::make_unique<HighScoreBoard>(highScores_);
+    // The code item is off during a game: the code in force at its end is the one it began with.
+    scoreBoard_ = std::make_unique<HighScoreBoard>(
+        highScores_, [this] { return teaching_ ? teaching_->challengeCode() : std::string(); });
     session_ =
         std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
     teaching_ = new TeachingTools(*this, c_, *session_, random_, settings_,
@@ -401,7 +407,7 @@ void TForm1::uploadBestScore() {
     genetics::SeededRandom uploadRandom(genetics::SeededRandom::clockSeed());
     scores::uploadBestScore(address,
                             {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
-                            uploadRandom, *services_.urlOpener, teaching_->challengeCode());
+                            uploadRandom, *services_.urlOpener, t.challengeCode(1));
 }
 
 void TForm1::highscore1Click() {

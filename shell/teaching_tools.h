@@ -33,7 +33,9 @@ class StatisticsWindow;
 // The challenge code is kept in the settings file ("general"/"challenge"), so a classroom's
 // computers keep the code of the lesson until it is cleared; it is shown in the caption and
 // the status line at every start. While it is set, Start seeds the game's random source from
-// the code, and the start-up sequence (a language change) leaves that source alone.
+// the code, and the start-up sequence (a language change) leaves that source alone. A game
+// that enters the high-score list keeps its code in its row, and the upload of row 1 sends
+// that row's code, so a score never reaches a class's list that was not played with its code.
 class TeachingTools : public QObject {
     Q_OBJECT
   public:

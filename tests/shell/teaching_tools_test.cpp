@@ -142,13 +142,14 @@ TEST(ChallengeCode, TheGameOfACodeIsTheSameWhateverHappensBesideIt) {
             clickField(w, 25 * slot);
         }
         if (step == 1) {
-            // The high-score list and its upload, which draws four letters of its own.
+            // The high-score list and its upload, which draws four letters of its own. Row 1
+            // is still the list's default row, of no code: none is sent.
             w.c().highscore1->trigger();
             auto* scoreform = w.form->findChild<scores::Tscoreform*>();
             ASSERT_NE(scoreform, nullptr);
             emit scoreform->onlinelabelClicked();
             ASSERT_EQ(w.browser.opened.size(), 1);
-            EXPECT_TRUE(w.browser.opened[0].endsWith(QStringLiteral("&code=CLASS7")))
+            EXPECT_FALSE(w.browser.opened[0].contains(QStringLiteral("code=")))
                 << w.browser.opened[0].toStdString();
         }
         if (step == 2) {
@@ -163,6 +164,13 @@ TEST(ChallengeCode, TheGameOfACodeIsTheSameWhateverHappensBesideIt) {
               "H-10:198r H-11:199r H-12:187r H-13:205r H-14:201r H-15:190r H-16:197r H-17:204r "
               "H-18:202r H-19:201r H-20:187r");
     EXPECT_EQ(session.score(), 12019);
+    // The game entered the list at row 1 with its code, and the upload of row 1 carries it.
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    emit scoreform->onlinelabelClicked();
+    ASSERT_EQ(w.browser.opened.size(), 2);
+    EXPECT_TRUE(w.browser.opened[1].endsWith(QStringLiteral("&code=CLASS7")))
+        << w.browser.opened[1].toStdString();
+    EXPECT_EQ(w.form->settings().readText("challenge", "0", ""), "CLASS7");
 
     // The next game with the code starts from the same field.
     QTest::mouseClick(w.c().advance, Qt::LeftButton);  // closes the ended game
