@@ -11,6 +11,7 @@ namespace game {
 void GameSession::finalStep() {
     controls_.advanceEnabled = false;  // no second final step while its boxes are open
     ui().setText(WindowText::Label9, line(10));
+    history_.recordSelection(selected_);
     genetics::breedHybrids(populations_, selected_, random_);
     evaluate(genetics::kLastGeneration);
     if (drawField(genetics::kLastGeneration)) {

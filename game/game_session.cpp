@@ -120,6 +120,7 @@ void GameSession::startGame() {
         }
         ui().setText(WindowText::Caption, playerName_ + line(34));
 
+        history_.begin(level_);
         genetics::makeStartPopulation(populations_, founder_, random_);
         ui().clearField();
         evaluate(0);
@@ -161,6 +162,7 @@ void GameSession::advance() {
         return;
     }
     const genetics::SelectionFlags parents = selected_;
+    history_.recordSelection(parents);
     genetics::breedOffspring(
         populations_, n, parents, [this] { clearSelection(); }, random_);
     evaluate(n);
@@ -230,6 +232,7 @@ void GameSession::evaluate(int generation) {
     lengthDeviation_ = e.lengthDeviation;
     allGreen_ = e.allGreen;
     score_ = e.yieldScore;
+    history_.recordGeneration(generation, populations_, plantResults_);
 }
 
 bool GameSession::drawField(int generation) {

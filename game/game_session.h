@@ -6,6 +6,7 @@
 
 #include "game/controls_state.h"
 #include "game/front_end.h"
+#include "game/game_history.h"
 #include "game/number_format.h"
 #include "game/score_board.h"
 #include "genetics/phenotype.h"
@@ -94,6 +95,9 @@ class GameSession {
     bool allGreen() const { return allGreen_; }
     const genetics::PlantResults& plantResults() const { return plantResults_; }
     const genetics::PopulationTable& populations() const { return populations_; }
+    // The record of the running game, or of the last one until the next start: every
+    // generation bred, as evaluated, and the selection that bred the next.
+    const GameHistory& history() const { return history_; }
     const ControlsState& controls() const { return controls_; }
 
   private:
@@ -135,6 +139,7 @@ class GameSession {
     NumberFormat numbers_;
 
     genetics::PopulationTable populations_;
+    GameHistory history_;
     genetics::PlantResults plantResults_;
     genetics::SelectionFlags selected_;
     int selectedCount_ = 0;

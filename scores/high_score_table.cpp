@@ -23,6 +23,7 @@ constexpr const char* kLengthSection = "opbrengst";
 constexpr const char* kLevelSection = "level";
 constexpr const char* kNameSection = "namen";
 constexpr const char* kDateSection = "datum";
+constexpr const char* kCodeSection = "challenge";
 
 // Stored when a file lacks the key: the encoded form of 10.
 constexpr const char* kMissingScore = "1073741803";
@@ -91,6 +92,7 @@ void HighScoreTable::fill(const IniDocument& file) {
         cells_[kLevel][row] = file.value(kLevelSection, key).value_or(kDefaultLevel);
         cells_[kName][row] = file.value(kNameSection, key).value_or(kDefaultName);
         cells_[kDate][row] = file.value(kDateSection, key).value_or(kDefaultDate);
+        codes_[row] = file.value(kCodeSection, key).value_or("");
     }
 }
 
@@ -126,7 +128,15 @@ const std::string& HighScoreTable::bestName() const {
     return cell(kName, 1);
 }
 
-int HighScoreTable::insert(int score, const std::string& name, int length, int level) {
+const std::string& HighScoreTable::challengeCode(int row) const {
+    if (row < 1 || row > kEntries) {
+        throw std::out_of_range("high-score row " + std::to_string(row));
+    }
+    return codes_[row];
+}
+
+int HighScoreTable::insert(int score, const std::string& name, int length, int level,
+                           const std::string& challengeCode) {
     score = std::clamp(score, 0, kLargestStoredScore);
 
     int row = kEntries;
@@ -140,7 +150,9 @@ int HighScoreTable::insert(int score, const std::string& name, int length, int l
         for (int column = 0; column < kColumns; ++column) {
             cells_[column][k] = cells_[column][k - 1];
         }
+        codes_[k] = codes_[k - 1];
     }
+    codes_[row] = challengeCode;
     cells_[kScore][row] = std::to_string(score);
     cells_[kLength][row] = std::to_string(length);
     cells_[kLevel][row] = std::to_string(level);
@@ -159,6 +171,7 @@ void HighScoreTable::writeRankLabels() {
 
 void HighScoreTable::save() {
     writeRankLabels();
+    const IniDocument stored = settings_.read();
     settings_.update([&](SettingsFile::Batch& batch) {
         for (int n = 0; n < kEntries; ++n) {
             const int row = n + 1;
@@ -170,6 +183,10 @@ void HighScoreTable::save() {
             batch.writeText(kLevelSection, key, cells_[kLevel][row]);
             batch.writeText(kLengthSection, key, cells_[kLength][row]);
             batch.writeText(kDateSection, key, cells_[kDate][row]);
+            // A row's code is written when it has one, or to clear one the file holds.
+            if (!codes_[row].empty() || stored.value(kCodeSection, key)) {
+                batch.writeText(kCodeSection, key, codes_[row]);
+            }
         }
     });
 }

@@ -12,13 +12,15 @@ class SettingsFile;
 // headers, column 0 the rank labels "[1]".."[10]"; rows 1..10 are the entries, best first.
 // Columns: 1 score, 2 mean length ("Len"), 3 level, 4 name, 5 date. Row r is kept in the
 // settings file under key r - 1 of the sections "score" (encoded), "opbrengst", "level",
-// "namen" and "datum".
+// "namen" and "datum". Each row also keeps, out of the grid, the class challenge code its game
+// was played with, under key r - 1 of section "challenge"; a list that never held a code
+// writes no such section.
 //
 // A cell shows what is stored, even when that is not a number where a number belongs (a score
 // that cannot be decoded shows its stored text); such a cell counts as 0 wherever the table
 // reads it as a number, and it is written back unchanged.
 class HighScoreTable {
-public:
+  public:
     static constexpr int kColumns = 6;
     static constexpr int kRows = 11;
 
@@ -47,9 +49,13 @@ public:
     // from column 0 through column 4. Throws SettingsWriteError when the save is refused; the
     // grid then already shows the new entry. A score outside 0..kLargestStoredScore, which the
     // file could not give back, is entered as the nearest score inside that range.
-    int insert(int score, const std::string& name, int length, int level);
+    int insert(int score, const std::string& name, int length, int level,
+               const std::string& challengeCode = {});
 
-private:
+    // The class challenge code of row 1..10's game; empty for a game without one.
+    const std::string& challengeCode(int row) const;
+
+  private:
     void fill(const IniDocument& file);
     void writeRankLabels();
     void save();
@@ -57,6 +63,7 @@ private:
     SettingsFile& settings_;
     std::function<std::string()> today_;
     std::string cells_[kColumns][kRows];
+    std::string codes_[kRows];
 };
 
 }  // namespace scores

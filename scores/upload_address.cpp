@@ -23,7 +23,7 @@ std::string serverFolder(const std::string& baseAddress) {
 }
 
 std::string uploadAddress(const std::string& baseAddress, const UploadEntry& entry,
-                          genetics::RandomSource& random) {
+                          genetics::RandomSource& random, const std::string& code) {
     const std::string folder = serverFolder(baseAddress);
     if (folder.empty()) {
         return {};
@@ -31,14 +31,19 @@ std::string uploadAddress(const std::string& baseAddress, const UploadEntry& ent
     std::string name = entry.name;
     std::replace(name.begin(), name.end(), ' ', '_');
     const std::string score = scrambleScore(entry.score, random);
-    return folder + "upload_score.php?naam=" + encodeQueryValue(name) +
-           "&lengte=" + encodeQueryValue(entry.length) + "&level=" + encodeQueryValue(entry.level) +
-           "&datum=" + encodeQueryValue(entry.date) + "&score=" + encodeQueryValue(score);
+    std::string address =
+        folder + "upload_score.php?naam=" + encodeQueryValue(name) +
+        "&lengte=" + encodeQueryValue(entry.length) + "&level=" + encodeQueryValue(entry.level) +
+        "&datum=" + encodeQueryValue(entry.date) + "&score=" + encodeQueryValue(score);
+    if (!code.empty()) {
+        address += "&code=" + encodeQueryValue(code);
+    }
+    return address;
 }
 
 void uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
-                     genetics::RandomSource& random, UrlOpener& opener) {
-    const std::string address = uploadAddress(baseAddress, entry, random);
+                     genetics::RandomSource& random, UrlOpener& opener, const std::string& code) {
+    const std::string address = uploadAddress(baseAddress, entry, random, code);
     if (!address.empty()) {
         opener.open(QString::fromStdString(address));
     }

@@ -22,13 +22,15 @@ std::string serverFolder(const std::string& baseAddress);
 
 // The address that submits entry: serverFolder(baseAddress) + "upload_score.php?naam=...
 // &lengte=...&level=...&datum=...&score=..." with the name's blanks as "_", the score scrambled
-// (four letters drawn from random) and every value passed through encodeQueryValue. Empty, with
-// nothing drawn, when no server is set.
+// (four letters drawn from random) and every value passed through encodeQueryValue; then
+// "&code=..." when a class challenge code is given. Empty, with nothing drawn, when no server
+// is set.
 std::string uploadAddress(const std::string& baseAddress, const UploadEntry& entry,
-                          genetics::RandomSource& random);
+                          genetics::RandomSource& random, const std::string& code = {});
 
 // Builds the address and hands it to opener; does nothing when no server is set.
 void uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
-                     genetics::RandomSource& random, UrlOpener& opener);
+                     genetics::RandomSource& random, UrlOpener& opener,
+                     const std::string& code = {});
 
 }  // namespace scores

@@ -10,7 +10,8 @@ struct ScoreEntry {
     int score = 0;   // 0..2^29 - 1
     int length = 0;  // mean plant length, -1000..1000
     std::string name;
-    std::string date;  // as the player's game wrote it
+    std::string date;       // as the player's game wrote it
+    std::string code = {};  // the class challenge code the game was played with; none: empty
 };
 
 }  // namespace score_server

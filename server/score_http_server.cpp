@@ -63,8 +63,8 @@ ScoreHttpServer::ScoreHttpServer(ScoreService& service) : impl_(std::make_unique
     http.Get(R"(/upload_score\.php)", [this](const httplib::Request& req, httplib::Response& res) {
         answer(res, impl_->service.upload(queryOf(req.target), req.remote_addr));
     });
-    http.Get(R"(/thehighscore\.php)", [this](const httplib::Request&, httplib::Response& res) {
-        answer(res, impl_->service.list());
+    http.Get(R"(/thehighscore\.php)", [this](const httplib::Request& req, httplib::Response& res) {
+        answer(res, impl_->service.list(queryOf(req.target)));
     });
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {

@@ -1,5 +1,6 @@
 #include "server/score_service.h"
 
+#include "game/challenge_code.h"
 #include "server/query_parsing.h"
 #include "server/upload_validation.h"
 
@@ -49,11 +50,25 @@ HttpAnswer ScoreService::upload(std::string_view query, const std::string& clien
                     escapeHtml(e.date) + ".</p>\n");
 }
 
-HttpAnswer ScoreService::list() {
-    std::string body = "Brixel online top scores: score, name, length, date\n";
+HttpAnswer ScoreService::list(std::string_view query) {
+    const QueryFields fields = parseQuery(query);
+    std::string code;
+    if (fields.count("code") > 1) {
+        return {400, "text/plain; charset=utf-8", "code: given more than once\n"};
+    }
+    if (fields.count("code") == 1) {
+        const auto normalised = game::normaliseChallengeCode(fields.find("code")->second);
+        if (!normalised || !percentEscapesValid(query)) {
+            return {400, "text/plain; charset=utf-8", "code: not up to 12 letters and digits\n"};
+        }
+        code = *normalised;
+    }
+    std::string body =
+        code.empty() ? "Brixel online top scores: score, name, length, date\n"
+                     : "Brixel online top scores of code " + code + ": score, name, length, date\n";
     try {
         for (int level = 1; level <= 3; ++level) {
-            if (const auto entry = store_.best(level)) {
+            if (const auto entry = store_.best(level, code)) {
                 body += listLine(*entry);
             }
             body += '\n';

@@ -26,8 +26,10 @@ class ScoreService {
     HttpAnswer upload(std::string_view query, const std::string& client);
 
     // thehighscore.php: plain text, a heading line, then one line per level 1..3 with the best
-    // entry (score, name, length, date), an empty line for a level without entries.
-    HttpAnswer list();
+    // entry (score, name, length, date), an empty line for a level without entries. query is
+    // the raw query text: with "code=..." the entries of games played with that class challenge
+    // code (400 for a code that is not one), otherwise those played without a code.
+    HttpAnswer list(std::string_view query = {});
 
   private:
     ScoreStore& store_;

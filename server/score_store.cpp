@@ -60,11 +60,12 @@ ScoreStore::ScoreStore(const std::string& path) {
         runOnce(db_,
                 "CREATE INDEX IF NOT EXISTS entries_by_level_score"
                 " ON entries (level, score DESC, id)");
+        addCodeColumn();
         insert_ = prepare(
-            "INSERT INTO entries (level, score, name, length, date, client)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            "INSERT INTO entries (level, score, name, length, date, client, code)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         best_ = prepare(
-            "SELECT score, name, length, date FROM entries WHERE level = ?1"
+            "SELECT score, name, length, date FROM entries WHERE level = ?1 AND code = ?2"
             " ORDER BY score DESC, id ASC LIMIT 1");
         count_ = prepare("SELECT count(*) FROM entries");
     } catch (...) {
@@ -81,6 +82,26 @@ ScoreStore::~ScoreStore() {
     sqlite3_finalize(best_);
     sqlite3_finalize(count_);
     sqlite3_close(db_);
+}
+
+// A database written before games carried a class challenge code has no column for it: it gets
+// one, empty for every game stored so far, in one transaction. Several servers opening the same
+// old database at once add it once: the check runs inside the write transaction.
+void ScoreStore::addCodeColumn() {
+    runOnce(db_, "BEGIN IMMEDIATE");
+    try {
+        if (runOnce(db_, "SELECT count(*) FROM pragma_table_info('entries') WHERE name = 'code'") ==
+            "0") {
+            runOnce(db_, "ALTER TABLE entries ADD COLUMN code TEXT NOT NULL DEFAULT ''");
+        }
+        runOnce(db_,
+                "CREATE INDEX IF NOT EXISTS entries_by_code_level_score"
+                " ON entries (code, level, score DESC, id)");
+        runOnce(db_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 sqlite3_stmt* ScoreStore::prepare(const char* sql) {
@@ -108,6 +129,8 @@ void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
     sqlite3_bind_text(insert_, 5, entry.date.data(), static_cast<int>(entry.date.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 6, client.data(), static_cast<int>(client.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 7, entry.code.data(), static_cast<int>(entry.code.size()),
+                      SQLITE_TRANSIENT);
     const int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (rc != SQLITE_DONE) {
@@ -115,15 +138,21 @@ void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
     }
 }
 
-std::optional<ScoreEntry> ScoreStore::best(int level) {
+std::optional<ScoreEntry> ScoreStore::best(int level, const std::string& code) {
     const std::lock_guard lock(mutex_);
     sqlite3_reset(best_);
+    sqlite3_clear_bindings(best_);
     sqlite3_bind_int(best_, 1, level);
+    sqlite3_bind_text(best_, 2, code.data(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(best_);
     std::optional<ScoreEntry> found;
     if (rc == SQLITE_ROW) {
-        found = ScoreEntry{level, sqlite3_column_int(best_, 0), sqlite3_column_int(best_, 2),
-                           columnText(best_, 1), columnText(best_, 3)};
+        found = ScoreEntry{level,
+                           sqlite3_column_int(best_, 0),
+                           sqlite3_column_int(best_, 2),
+                           columnText(best_, 1),
+                           columnText(best_, 3),
+                           code};
     }
     sqlite3_reset(best_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

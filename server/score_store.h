@@ -32,8 +32,9 @@ class ScoreStore {
     // address. Throws StoreError.
     void add(const ScoreEntry& entry, const std::string& client);
 
-    // The best game of level 1..3: the highest score, the earliest of equal ones.
-    std::optional<ScoreEntry> best(int level);
+    // The best game of level 1..3 played with the class challenge code (empty: the games
+    // played without one): the highest score, the earliest of equal ones.
+    std::optional<ScoreEntry> best(int level, const std::string& code = {});
 
     std::int64_t count();
 
@@ -41,6 +42,7 @@ class ScoreStore {
     std::string journalMode();
 
   private:
+    void addCodeColumn();
     sqlite3_stmt* prepare(const char* sql);
     [[noreturn]] void fail(const char* what);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/challenge_code.h"
 #include "scores/text_encoding.h"
 #include "server/score_unscramble.h"
 
@@ -119,6 +120,16 @@ UploadCheck checkUpload(const QueryFields& fields) {
             } else {
                 check.entry.score = static_cast<int>(*value);
             }
+        }
+    }
+    const auto codes = fields.count("code");
+    if (codes > 1) {
+        problems.push_back("code: given more than once");
+    } else if (codes == 1) {
+        if (const auto code = game::normaliseChallengeCode(fields.find("code")->second)) {
+            check.entry.code = *code;
+        } else {
+            problems.push_back("code: not up to 12 letters and digits");
         }
     }
     return check;

@@ -24,7 +24,8 @@ struct UploadCheck {
 // Checks the fields of an upload (naam, lengte, level, datum, score): each present exactly
 // once; level 1..3; score in the scrambled form and 0..2^29 - 1 once unscrambled; length a whole
 // number -1000..1000; name 1..25 characters and date 1..20, both UTF-8 without control
-// characters. Other fields are ignored.
+// characters; code, when present, at most once and a class challenge code (up to 12 letters
+// and digits, kept upper-case; an empty one is no code). Other fields are ignored.
 UploadCheck checkUpload(const QueryFields& fields);
 
 }  // namespace score_server

@@ -25,6 +25,7 @@
 #include "shell/file_image.h"
 #include "shell/notice_dialog.h"
 #include "shell/rtf_reader.h"
+#include "shell/teaching_tools.h"
 
 namespace shell {
 
@@ -32,7 +33,10 @@ namespace shell {
 // high-score dialog, after the main window.
 class HighScoreBoard : public game::ScoreBoard {
   public:
-    explicit HighScoreBoard(const std::unique_ptr<scores::HighScoreTable>& table) : table_(table) {}
+    // challengeCode gives the class challenge code of the game that ends, kept with its row.
+    HighScoreBoard(const std::unique_ptr<scores::HighScoreTable>& table,
+                   std::function<std::string()> challengeCode)
+        : table_(table), challengeCode_(std::move(challengeCode)) {}
 
     std::string cell(int column, int row) const override {
         if (!table_ || column < 0 || column >= scores::HighScoreTable::kColumns || row < 0 ||
@@ -45,11 +49,12 @@ class HighScoreBoard : public game::ScoreBoard {
         if (!table_) {
             throw std::logic_error("the high-score table is not loaded");
         }
-        return table_->insert(score, name, length, level);
+        return table_->insert(score, name, length, level, challengeCode_());
     }
 
   private:
     const std::unique_ptr<scores::HighScoreTable>& table_;
+    std::function<std::string()> challengeCode_;
 };
 
 namespace {
@@ -81,9 +86,13 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     }
     painter_ = std::make_unique<game::FieldPainter>(c_.PaintBox1->image(), biohazard);
     soundPlayer_ = std::make_unique<SoundPlayer>(sounds_, soundSwitch_, *services_.soundOutput);
-    scoreBoard_ = std::make_unique<HighScoreBoard>(highScores_);
+    // The code item is off during a game: the code in force at its end is the one it began with.
+    scoreBoard_ = std::make_unique<HighScoreBoard>(
+        highScores_, [this] { return teaching_ ? teaching_->challengeCode() : std::string(); });
     session_ =
         std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
+    teaching_ = new TeachingTools(*this, c_, *session_, random_, settings_,
+                                  [this](int line) { return addedText(line); });
     connectControls();
     FormCreate();
 }
@@ -145,7 +154,10 @@ void TForm1::createDialogs() {
 
 void TForm1::FormCreate() {
     guarded([this] {
-        random_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        if (teaching_->challengeCode().empty()) {
+            // With a class challenge code, Start seeds the game's source; nothing else may.
+            random_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        }
         language_ = LanguageTable();
         sounds_.load(services_.programDirectory.toStdString());
         languagePrefix_ = QString::fromStdString(settings_.readText("general", "language", "en_"));
@@ -160,6 +172,7 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
+        teaching_->applyTexts();
         // The explanation of the level in force: at start level 1; after a language change the
         // level the player chose, which stays in force.
         const int level = session_->level();
@@ -210,9 +223,14 @@ void TForm1::connectControls() {
     connect(c_.startbtn, &QPushButton::clicked, this, [this] {
         createDialogs();  // the high-score table, read at the start of a game
         gameStartedThisRun_ = true;
+        teaching_->beforeStart();
         session_->startGame();
+        teaching_->afterStart();
     });
-    connect(c_.advance, &QPushButton::clicked, this, [this] { session_->advanceGeneration(); });
+    connect(c_.advance, &QPushButton::clicked, this, [this] {
+        session_->advanceGeneration();
+        teaching_->afterStep();
+    });
     connect(c_.selall, &QPushButton::clicked, this, [this] { session_->selectAll(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { session_->clearSelectionClick(); });
     connect(c_.refreshbtn, &QToolButton::clicked, this, [this] { session_->refreshField(); });
@@ -409,9 +427,12 @@ void TForm1::uploadBestScore() {
         return;
     }
     const auto& t = *highScores_;
+    // The four letters come from a source of the upload's own, seeded from the clock: the
+    // game's source is never drawn from or seeded outside the game's steps.
+    genetics::SeededRandom uploadRandom(genetics::SeededRandom::clockSeed());
     scores::uploadBestScore(address,
                             {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
-                            random_, *services_.urlOpener);
+                            uploadRandom, *services_.urlOpener, t.challengeCode(1));
 }
 
 void TForm1::highscore1Click() {

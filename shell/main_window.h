@@ -36,6 +36,7 @@ namespace shell {
 class TAboutBox;
 class TForm3;
 class HighScoreBoard;
+class TeachingTools;
 
 // Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -71,6 +72,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
 
     const MainWindowControls& controls() const { return c_; }
     game::GameSession& session() { return *session_; }
+    // The class challenge code, the statistics window and the export of a game.
+    TeachingTools& teaching() { return *teaching_; }
     const shell::LanguageTable& language() const { return language_; }
     // A text of a feature added after the first 54 lines: the chosen language's line, else the
     // English line, else the line's number in brackets (see AddedTexts).
@@ -159,6 +162,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<scores::HighScoreTable> highScores_;
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
+    TeachingTools* teaching_ = nullptr;  // a child of this window
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;

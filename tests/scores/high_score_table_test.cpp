@@ -245,6 +245,33 @@ TEST(HighScoreTable, SaveWritesItsSectionsInKeyOrderIntoAFileThatLacksThem) {
     EXPECT_EQ(readBytes(path), "[general]\nlanguage=nl_\n\n" + savedFile(rows));
 }
 
+TEST(HighScoreTable, EachRowKeepsTheChallengeCodeOfItsGame) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    {
+        SettingsFile settings(path);
+        HighScoreTable table(settings, today);
+        table.load();
+        EXPECT_EQ(table.insert(250, "Ann", 140, 3, "CLASS7"), 1);
+        EXPECT_NE(readBytes(path).find("[challenge]\n0=CLASS7\n"), std::string::npos);
+        EXPECT_EQ(table.insert(300, "Bob", 141, 3), 1);  // Ann's row moves down with its code
+        EXPECT_EQ(table.insert(5, "Cy", 1, 1, "LAST"), 10);
+        EXPECT_EQ(table.challengeCode(1), "");
+        EXPECT_EQ(table.challengeCode(2), "CLASS7");
+        EXPECT_EQ(table.challengeCode(10), "LAST");
+    }
+    const std::string bytes = readBytes(path);
+    EXPECT_NE(bytes.find("[challenge]\n0=\n1=CLASS7\n"), std::string::npos) << bytes;
+    SettingsFile settings(path);
+    HighScoreTable reloaded(settings, today);
+    reloaded.load();
+    EXPECT_EQ(reloaded.cell(4, 2), "Ann");
+    EXPECT_EQ(reloaded.challengeCode(2), "CLASS7");
+    EXPECT_EQ(reloaded.challengeCode(1), "");
+    EXPECT_EQ(reloaded.challengeCode(10), "LAST");
+    EXPECT_THROW(reloaded.challengeCode(0), std::out_of_range);
+}
+
 TEST(HighScoreTable, WhatIsNoNumberCountsAsZeroAndIsKeptAsStored) {
     ScratchFolder folder;
     const std::string path = folder.file("brixel.ini");

@@ -133,6 +133,21 @@ TEST(UploadAddress, UploadOpensTheAddressOnce) {
                   "&score=)8AODHNMLKJ");
 }
 
+TEST(UploadAddress, AClassChallengeCodeTravelsAsTheLastField) {
+    ScriptedRandom random;
+    scriptLetters(random);
+    EXPECT_EQ(scores::uploadAddress(kBase, row("Ann"), random, "CLASS7"),
+              std::string(kBase) +
+                  "upload_score.php?naam=Ann&lengte=87&level=2&datum=1-2-2024&score=)8AODHNMLKJ"
+                  "&code=CLASS7");
+    ScriptedRandom without;
+    scriptLetters(without);
+    EXPECT_EQ(scores::uploadAddress(kBase, row("Ann"), without, ""),
+              std::string(kBase) +
+                  "upload_score.php?naam=Ann&lengte=87&level=2&datum=1-2-2024&score=)8AODHNMLKJ")
+        << "no code, no field";
+}
+
 TEST(QueryValueEncoding, KeepsOrdinaryCharactersAndEscapesTheRest) {
     EXPECT_EQ(scores::encodeQueryValue("AZaz09-._~!$'()*,;:@/"), "AZaz09-._~!$'()*,;:@/");
     EXPECT_EQ(scores::encodeQueryValue(std::string("\0\x1F \x7F\x80\xFF", 6)),
