@@ -3,8 +3,7 @@
 namespace game {
 
 FlowerLook ordinaryFlowerLook(genetics::FlowerColour colour) {
-    return {genetics::colourRgb(colour), FlowerMark::Disc,
-            colour == genetics::FlowerColour::Green};
+    return {genetics::colourRgb(colour), FlowerMark::Disc, colour == genetics::FlowerColour::Green};
 }
 
 // The palette keeps each colour's name recognisable (a blue-green, a dark crimson, a golden

@@ -34,6 +34,7 @@ namespace shell {
 class TAboutBox;
 class TForm3;
 class HighScoreBoard;
+class AccessFeatures;
 
 // Where the program finds what it needs from outside: its folder, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -63,6 +64,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void FormCreate();
 
     const MainWindowControls& controls() const { return c_; }
+    // The colour-blind-safe flowers, the keyboard play and the accessible names.
+    AccessFeatures& access() const { return *access_; }
     game::GameSession& session() { return *session_; }
     const shell::LanguageTable& language() const { return language_; }
     // A text of a feature added after the first 54 lines: the chosen language's line, else the
@@ -147,6 +150,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<scores::HighScoreTable> highScores_;
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
+    AccessFeatures* access_ = nullptr;  // a child of the window
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;

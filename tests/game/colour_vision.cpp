@@ -119,8 +119,8 @@ double deltaE2000(const Lab& one, const Lab& other) {
             hMean = (h1p + h2p - 360) / 2;
         }
     }
-    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) + 0.24 * std::cos(radians(2 * hMean)) +
-                     0.32 * std::cos(radians(3 * hMean + 6)) -
+    const double t = 1 - 0.17 * std::cos(radians(hMean - 30)) +
+                     0.24 * std::cos(radians(2 * hMean)) + 0.32 * std::cos(radians(3 * hMean + 6)) -
                      0.20 * std::cos(radians(4 * hMean - 63));
     const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
     const double rC = 2 * std::sqrt(pow7(cpMean) / (pow7(cpMean) + pow7(25.0)));

@@ -135,9 +135,9 @@ struct MarkCase {
 };
 
 const MarkCase kMarks[] = {
-    {FlowerColour::Green, {".###.", "#...#", "#...#", "#...#", ".###."}},    // ring
-    {FlowerColour::Red, {".###.", "#####", "#####", "#####", ".###."}},      // filled circle
-    {FlowerColour::Yellow, {"#####", "#####", "#####", "#####", "#####"}},   // filled square
+    {FlowerColour::Green, {".###.", "#...#", "#...#", "#...#", ".###."}},   // ring
+    {FlowerColour::Red, {".###.", "#####", "#####", "#####", ".###."}},     // filled circle
+    {FlowerColour::Yellow, {"#####", "#####", "#####", "#####", "#####"}},  // filled square
     {FlowerColour::Orange, {"..#..", ".###.", "#####", ".###.", "..#.."}},  // filled diamond
 };
 
@@ -158,8 +158,7 @@ TEST(FlowerMarksOn, EveryDotCarriesTheShapeOfItsColourWithinTheDotBox) {
                 << name << ", left twig";
             // The top dot, seen beside the left twig's dot which it touches.
             const int top = kBase - 15;
-            EXPECT_EQ(surface.pixelColor(x - 1, top - 1) == colour,
-                      c.colour != FlowerColour::Green)
+            EXPECT_EQ(surface.pixelColor(x - 1, top - 1) == colour, c.colour != FlowerColour::Green)
                 << name << ", middle of the top dot";
             EXPECT_EQ(surface.pixelColor(x + 1, top - 1), colour) << name << ", top dot's side";
             EXPECT_EQ(surface.pixelColor(x + 1, top - 3) == colour,

@@ -30,8 +30,8 @@ constexpr double kLeastDifference = 20.0;
 
 constexpr Vision kVisions[] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
                                Vision::Tritanopia};
-constexpr FlowerColour kColours[] = {FlowerColour::Green, FlowerColour::Red,
-                                     FlowerColour::Yellow, FlowerColour::Orange};
+constexpr FlowerColour kColours[] = {FlowerColour::Green, FlowerColour::Red, FlowerColour::Yellow,
+                                     FlowerColour::Orange};
 
 std::string name(Vision v) {
     const char* names[] = {"normal vision", "protanopia", "deuteranopia", "tritanopia"};
