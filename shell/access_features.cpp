@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,9 +55,10 @@ AccessFeatures::AccessFeatures(TForm1& window, game::FieldPainter& painter)
     connect(navigator_, &FieldNavigator::selectAllRequested, c.selall, &QPushButton::click);
     connect(navigator_, &FieldNavigator::clearRequested, c.BitBtn1, &QPushButton::click);
     for (size_t i = 0; i < enterKeys_.size(); ++i) {
-        enterKeys_[i] = new QShortcut(QKeySequence(i == 0 ? Qt::Key_Return : Qt::Key_Enter),
-                                      &window_, nullptr, nullptr, Qt::WindowShortcut);
-        connect(enterKeys_[i], &QShortcut::activated, this, [this] { enterPressed(); });
+        const Qt::Key key = i == 0 ? Qt::Key_Return : Qt::Key_Enter;
+        enterKeys_[i] =
+            new QShortcut(QKeySequence(key), &window_, nullptr, nullptr, Qt::WindowShortcut);
+        connect(enterKeys_[i], &QShortcut::activated, this, [this, key] { enterPressed(key); });
     }
 }
 
@@ -145,12 +147,22 @@ void AccessFeatures::controlsChanged(const game::ControlsState& state) {
     }
 }
 
-void AccessFeatures::enterPressed() {
+void AccessFeatures::enterPressed(int key) {
     const MainWindowControls& c = window_.controls();
-    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (focused != nullptr && focused->window() == &window_ && focused->isVisible() &&
-        focused->isEnabled()) {
-        focused->click();
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+        }
+        return;
+    }
+    if (focus != nullptr && focus != c.PaintBox1 && focus != c.RichEdit1) {
+        // Anything else that has the focus (the menu bar in its keyboard mode) takes the key
+        // as it would have without the shortcut.
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QCoreApplication::sendEvent(focus, &release);
         return;
     }
     QPushButton* go = c.advance->isVisible() ? c.advance : c.startbtn;

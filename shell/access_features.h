@@ -23,9 +23,9 @@ class TForm1;
 
 // Play for every student, in the main window: the "Colour-blind-safe flowers" item (stored in
 // the settings file as general/colourblind, 0 or 1, and applied at start), the field played by
-// the keyboard (see FieldNavigator; Enter presses the focused button, else Start or the
-// next-generation button, whichever is shown), the order of the keyboard focus, and the
-// accessible names of the controls and of every plant.
+// the keyboard (see FieldNavigator; Enter presses the focused button, else, from the field or
+// the explanation, Start or the next-generation button, whichever is shown), the order of the
+// keyboard focus, and the accessible names of the controls and of every plant.
 //
 // The window tells it what the field shows: every field drawn, every marker, every clearing,
 // and the controls' state.
@@ -57,7 +57,7 @@ class AccessFeatures : public QObject {
     void colourBlindToggled(bool on);
     void apply(bool on);
     void redrawShownField();
-    void enterPressed();
+    void enterPressed(int key);
     void describePlants();
 
     TForm1& window_;

@@ -162,25 +162,30 @@ class FieldAccessible : public QAccessibleWidget {
     mutable std::array<QAccessible::Id, FieldNavigator::kSlots> ids_{};
 };
 
+// Every field gets this interface: the navigator is looked up at every question, and a field
+// without one is an empty list.
 QAccessibleInterface* fieldFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(FieldView::staticMetaObject.className()) && object != nullptr &&
         object->isWidgetType()) {
-        auto* field = static_cast<QWidget*>(object);
-        if (navigatorOf(field) != nullptr) {
-            return new FieldAccessible(field);
-        }
+        return new FieldAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
 
 }  // namespace
 
-void installFieldAccessibility() {
+void installFieldAccessibility(QWidget* field) {
     static const bool installed = [] {
         QAccessible::installFactory(fieldFactory);
         return true;
     }();
     (void)installed;
+    // The field may have been asked for while it was being made, when it was still a plain
+    // widget (a screen reader does so): that interface gives way to the field's own.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+    if (iface != nullptr && iface->role() != QAccessible::List) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
 }
 
 }  // namespace shell

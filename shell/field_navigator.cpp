@@ -46,10 +46,10 @@ class FocusRing : public QWidget {
 
 FieldNavigator::FieldNavigator(FieldView* field) : QObject(field), field_(field) {
     setObjectName(QStringLiteral("FieldNavigator"));
-    installFieldAccessibility();
     ring_ = new FocusRing(*this, field);
     field->setFocusPolicy(Qt::NoFocus);
     field->installEventFilter(this);
+    installFieldAccessibility(field);
 }
 
 FieldNavigator::~FieldNavigator() = default;

@@ -303,6 +303,31 @@ TEST(AccessibleNames, EveryPlantIsNamedWithItsLengthColourAndSelection) {
     }
 }
 
+// A screen reader may ask for the field as soon as it is made, before the window has attached
+// its navigator: once the navigator is there, the field's interface is the list of plants.
+TEST(AccessibleNames, TheFieldAskedForEarlyListsItsPlantsOnceThereAreAny) {
+    QWidget panel;
+    auto* field = new shell::FieldView(QSize(584, kHeight), &panel);
+    panel.show();
+    ASSERT_NE(QAccessible::queryAccessibleInterface(field), nullptr);
+
+    auto* navigator = new shell::FieldNavigator(field);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    navigator->setActive(true);
+    EXPECT_EQ(list->childCount(), 0);  // no plants yet
+    for (int slot = 1; slot <= 20; ++slot) {
+        navigator->setPlant(slot, QStringLiteral("plant %1").arg(slot), slot == 2);
+    }
+    ASSERT_EQ(list->childCount(), 20);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("plant 2"));
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    navigator->setActive(false);
+    EXPECT_EQ(list->childCount(), 0);
+}
+
 TEST(AccessibleNames, TheControlsAreNamedAndTheNamesFollowTheLanguage) {
     ProgramFolder folder;
     Shown shown;
