@@ -25,7 +25,8 @@ FlowerLook ordinaryFlowerLook(genetics::FlowerColour colour);
 
 // The colour-blind-safe field: every colour carries a shape of its own (green a ring, red a
 // disc, yellow a square, orange a diamond), in a palette whose four colours stay far apart
-// under protanopia, deuteranopia and tritanopia as well as for normal colour vision.
+// under protanopia, deuteranopia and tritanopia as well as for normal colour vision. Every dot
+// has the field's full dot size, five pixels: a ring one pixel smaller would be a square.
 FlowerLook colourBlindSafeFlowerLook(genetics::FlowerColour colour);
 
 inline FlowerLook flowerLook(genetics::FlowerColour colour, bool colourBlindSafe) {
