@@ -95,7 +95,8 @@ void FieldNavigator::setPlant(int slot, const QString& description, bool selecte
     hasPlants_ = true;
     descriptions_[slot] = description;
     selected_[slot] = selected;
-    if (field_ != nullptr && (changed || selectionChanged)) {
+    // The plants are the field's accessible children only while it is active.
+    if (field_ != nullptr && active_ && (changed || selectionChanged)) {
         QAccessibleEvent nameChanged(field_, QAccessible::NameChanged);
         nameChanged.setChild(slot - 1);
         QAccessible::updateAccessibility(&nameChanged);
@@ -123,6 +124,9 @@ void FieldNavigator::clearPlants() {
 }
 
 void FieldNavigator::announceFocus() const {
+    if (!active_ || !hasPlants_) {
+        return;  // no plant to announce
+    }
     QAccessibleEvent focus(field_, QAccessible::Focus);
     focus.setChild(slot_ - 1);
     QAccessible::updateAccessibility(&focus);

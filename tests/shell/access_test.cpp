@@ -36,6 +36,18 @@ using namespace window_testing;
 
 constexpr int kHeight = 353;
 
+// A program folder without the JPEG pictures (the logo; the about box's), which these tests do
+// not look at. Decoding one makes the JPEG library, loaded with Qt's image plugin, use its
+// thread-local storage; under AddressSanitizer that storage lies on the sanitizer's heap, and
+// LeakSanitizer's reading of it at exit then fails on some builds ("Tracer caught signal 11").
+struct PlainFolder : ProgramFolder {
+    PlainFolder() {
+        for (const char* jpeg : {"logo.jpg", "about_logo.jpg", "about_picture.jpg"}) {
+            QFile::remove(file(QString::fromLatin1(jpeg)));
+        }
+    }
+};
+
 // The window, shown and active, so that the keyboard reaches it.
 struct ActiveWindow : Window {
     explicit ActiveWindow(const ProgramFolder& folder) : Window(folder) { activate(); }
@@ -82,7 +94,7 @@ std::string boxes(const Shown& shown) {
 }
 
 TEST(KeyboardPlay, AWholeGameByKeysAlone) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -164,7 +176,7 @@ TEST(KeyboardPlay, AWholeGameByKeysAlone) {
 
 // Enter on a focused button presses that button, as a keyboard user expects.
 TEST(KeyboardPlay, EnterPressesTheFocusedButton) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -177,7 +189,7 @@ TEST(KeyboardPlay, EnterPressesTheFocusedButton) {
 }
 
 TEST(KeyboardPlay, TheFocusRingStandsAroundTheFocusedSlotWhileTheFieldHasTheFocus) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -212,7 +224,7 @@ TEST(KeyboardPlay, TheFocusRingStandsAroundTheFocusedSlotWhileTheFieldHasTheFocu
 
 // The order of the focus: the button in the start's place, the field, select all, clear.
 TEST(KeyboardPlay, TabGoesThroughTheButtonAndTheFieldInTheirOrder) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -250,7 +262,7 @@ std::string colourWord(genetics::FlowerColour colour) {
 }
 
 TEST(AccessibleNames, EveryPlantIsNamedWithItsLengthColourAndSelection) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -329,7 +341,7 @@ TEST(AccessibleNames, TheFieldAskedForEarlyListsItsPlantsOnceThereAreAny) {
 }
 
 TEST(AccessibleNames, TheControlsAreNamedAndTheNamesFollowTheLanguage) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -355,7 +367,7 @@ TEST(AccessibleNames, TheControlsAreNamedAndTheNamesFollowTheLanguage) {
 
 // A language file without the added lines: the English ones stand in.
 TEST(AccessibleNames, ALanguageFileWithoutTheAddedLinesShowsTheEnglishOnes) {
-    ProgramFolder folder;
+    PlainFolder folder;
     {
         QFile file(folder.file(QStringLiteral("fr_lang.txt")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -393,7 +405,7 @@ QColor qcolour(genetics::Rgb rgb) {
 }
 
 TEST(ColourBlindSafeFlowers, TheItemRedrawsTheFieldWithShapesAndIsStored) {
-    ProgramFolder folder;
+    PlainFolder folder;
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
     ActiveWindow w(folder);
@@ -428,7 +440,7 @@ TEST(ColourBlindSafeFlowers, TheItemRedrawsTheFieldWithShapesAndIsStored) {
 }
 
 TEST(ColourBlindSafeFlowers, TheStoredChoiceHoldsFromTheStart) {
-    ProgramFolder folder;
+    PlainFolder folder;
     folder.writeSettings("[general]\r\ncolourblind=1\r\n");
     Shown shown;
     ModalAnswerer answerer(answerAll(shown));
@@ -448,7 +460,7 @@ TEST(ColourBlindSafeFlowers, TheStoredChoiceHoldsFromTheStart) {
 
 TEST(ColourBlindSafeFlowers, OnlyOneIsStoredAsOn) {
     for (const char* value : {"0", "2", "yes", ""}) {
-        ProgramFolder folder;
+        PlainFolder folder;
         folder.writeSettings(QByteArray("[general]\r\ncolourblind=") + value + "\r\n");
         Shown shown;
         ModalAnswerer answerer(answerAll(shown));
@@ -458,7 +470,7 @@ TEST(ColourBlindSafeFlowers, OnlyOneIsStoredAsOn) {
 }
 
 TEST(ColourBlindSafeFlowers, ARefusedWriteIsReportedAndTheChoiceHoldsForThisRun) {
-    ProgramFolder folder;
+    PlainFolder folder;
     folder.writeSettings("[general]\r\nlanguage=en_\r\n");
     const QString ini = folder.file(QStringLiteral("brixel.ini"));
     ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), 0444), 0);
