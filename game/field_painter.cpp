@@ -41,6 +41,37 @@ void ellipse(QPainter& p, const QColor& outline, const QBrush& fill, const QRect
     p.drawEllipse(r);
 }
 
+// A flower dot of the given mark filling the box r as an ellipse in r with a one-pixel outline
+// would: a disc, a ring, a square or a diamond.
+void flowerDot(QPainter& p, FlowerMark mark, const QColor& colour, const QRect& r) {
+    switch (mark) {
+        case FlowerMark::Disc:
+            ellipse(p, colour, colour, r);
+            break;
+        case FlowerMark::Ring:
+            ellipse(p, colour, Qt::NoBrush, r);
+            break;
+        case FlowerMark::Square:
+            p.setPen(pen(colour, 1));
+            p.setBrush(colour);
+            p.drawRect(r);
+            break;
+        case FlowerMark::Diamond: {
+            const int left = r.left();
+            const int top = r.top();
+            const int right = r.left() + r.width();
+            const int bottom = r.top() + r.height();
+            const int midX = left + r.width() / 2;
+            const int midY = top + r.height() / 2;
+            const QPoint corners[] = {{midX, top}, {right, midY}, {midX, bottom}, {left, midY}};
+            p.setPen(pen(colour, 1));
+            p.setBrush(colour);
+            p.drawPolygon(corners, 4);
+            break;
+        }
+    }
+}
+
 // The stamps are made on a small picture around the shape's point.
 constexpr int kStampSize = 40;
 constexpr int kStampOrigin = 20;
@@ -99,21 +130,26 @@ bool FieldPainter::stamping() const {
            fourBytesPerPixel(surface_.format());
 }
 
-void FieldPainter::drawShape(QPainter& p, Shape shape, int x, int y, const QColor& colour) {
-    const int dot = colour == plainColour() ? 7 : 8;  // green twig dots are one pixel smaller
+FieldPainter::Look FieldPainter::ordinaryLook(const QColor& colour) {
+    return {colour, FlowerMark::Disc, colour == plainColour()};
+}
+
+void FieldPainter::drawShape(QPainter& p, Shape shape, int x, int y, const Look& look) {
+    const QColor& colour = look.colour;
+    const int dot = look.plain ? 7 : 8;  // green twig dots are one pixel smaller
     switch (shape) {
         case Shape::LeftTwig:
             p.setPen(pen(stemGreen(), 1));
             p.drawLine(x, y, x - 5, y - 5);
-            ellipse(p, colour, colour, box(x - 3, y - 3, x - dot, y - dot));
+            flowerDot(p, look.mark, colour, box(x - 3, y - 3, x - dot, y - dot));
             break;
         case Shape::RightTwig:
             p.setPen(pen(stemGreen(), 1));
             p.drawLine(x, y, x + 5, y - 5);
-            ellipse(p, colour, colour, box(x + 3, y - 3, x + dot, y - dot));
+            flowerDot(p, look.mark, colour, box(x + 3, y - 3, x + dot, y - dot));
             break;
         case Shape::TopDot:
-            ellipse(p, colour, colour, box(x - 3, y + 2, x + 2, y - 3));
+            flowerDot(p, look.mark, colour, box(x - 3, y + 2, x + 2, y - 3));
             break;
         case Shape::Pot:
             ellipse(p, navy(), background(), box(x - 6, y - 4, x + 6, y - 16));
@@ -124,9 +160,10 @@ void FieldPainter::drawShape(QPainter& p, Shape shape, int x, int y, const QColo
     }
 }
 
-const FieldPainter::Stamp* FieldPainter::stamp(Shape shape, const QColor& colour) {
+const FieldPainter::Stamp* FieldPainter::stamp(Shape shape, const Look& look) {
     const int ratio = wholeRatio(surface_);
-    const auto key = std::make_tuple(static_cast<int>(shape), colour.rgb(), ratio);
+    const auto key = std::make_tuple(static_cast<int>(shape), look.colour.rgb(),
+                                     static_cast<int>(look.mark), look.plain, ratio);
     auto found = stamps_.find(key);
     if (found == stamps_.end()) {
         QImage scratch(kStampSize * ratio, kStampSize * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -134,7 +171,7 @@ const FieldPainter::Stamp* FieldPainter::stamp(Shape shape, const QColor& colour
         scratch.fill(Qt::transparent);
         {
             QPainter p(&scratch);
-            drawShape(p, shape, kStampOrigin, kStampOrigin, colour);
+            drawShape(p, shape, kStampOrigin, kStampOrigin, look);
         }
         std::optional<Stamp> made(std::in_place);
         for (int y = 0; y < scratch.height() && made; ++y) {
@@ -154,14 +191,14 @@ const FieldPainter::Stamp* FieldPainter::stamp(Shape shape, const QColor& colour
     return found->second ? &*found->second : nullptr;
 }
 
-void FieldPainter::put(QPainter* p, Shape shape, int x, int y, const QColor& colour) {
-    const Stamp* s = stamping() ? stamp(shape, colour) : nullptr;
+void FieldPainter::put(QPainter* p, Shape shape, int x, int y, const Look& look) {
+    const Stamp* s = stamping() ? stamp(shape, look) : nullptr;
     if (s == nullptr) {
         if (p != nullptr) {
-            drawShape(*p, shape, x, y, colour);
+            drawShape(*p, shape, x, y, look);
         } else {
             QPainter own(&surface_);
-            drawShape(own, shape, x, y, colour);
+            drawShape(own, shape, x, y, look);
         }
         return;
     }
@@ -293,7 +330,8 @@ void FieldPainter::drawField(const FieldView& view) {
     }
     for (int i = 1; i <= genetics::kFieldSlots; ++i) {
         const genetics::PlantResult& result = view.results[i];
-        drawPlantOn(p, i, result.length, toColour(genetics::colourRgb(result.colour)),
+        const FlowerLook flowers = flowerLook(result.colour, colourBlindSafe_);
+        drawPlantOn(p, i, result.length, {toColour(flowers.colour), flowers.mark, flowers.plain},
                     QString::fromStdString(view.names[i]), empty == nullptr);
         if (!result.sameFamily && i > 1 && view.gapMarkers) {
             const int x = kSlotWidth * i;
@@ -308,10 +346,10 @@ void FieldPainter::drawField(const FieldView& view) {
 
 void FieldPainter::drawPlant(int slot, int length, genetics::Rgb rgb, const QString& name) {
     QPainter p(&surface_);
-    drawPlantOn(p, slot, length, toColour(rgb), name, true);
+    drawPlantOn(p, slot, length, ordinaryLook(toColour(rgb)), name, true);
 }
 
-void FieldPainter::drawPlantOn(QPainter& p, int slot, int length, const QColor& colour,
+void FieldPainter::drawPlantOn(QPainter& p, int slot, int length, const Look& flowers,
                                const QString& name, bool withScale) {
     const int h = height();
     const int x = kSlotWidth * slot;
@@ -345,7 +383,7 @@ void FieldPainter::drawPlantOn(QPainter& p, int slot, int length, const QColor& 
     }
 
     // The pot, which is also the unselected marker.
-    put(&p, Shape::Pot, x, h, navy());
+    put(&p, Shape::Pot, x, h, ordinaryLook(navy()));
 
     if (length > 0) {
         p.setPen(pen(stemGreen(), 2));
@@ -355,19 +393,19 @@ void FieldPainter::drawPlantOn(QPainter& p, int slot, int length, const QColor& 
     // Right twigs at 6, 21, 36, ...; left twigs at 15, 30, 45, ...
     for (int m = 1; m <= length; ++m) {
         if (m % 15 == 0) {
-            put(&p, Shape::LeftTwig, x, base - m, colour);
+            put(&p, Shape::LeftTwig, x, base - m, flowers);
         }
         if ((m + 9) % 15 == 0) {
-            put(&p, Shape::RightTwig, x, base - m, colour);
+            put(&p, Shape::RightTwig, x, base - m, flowers);
         }
     }
 
-    put(&p, Shape::TopDot, x, top, colour);
+    put(&p, Shape::TopDot, x, top, flowers);
 }
 
 void FieldPainter::drawMarker(int slot, bool selected) {
     put(nullptr, selected ? Shape::SelectedMarker : Shape::Pot, kSlotWidth * slot, height(),
-        navy());
+        ordinaryLook(navy()));
 }
 
 }  // namespace game

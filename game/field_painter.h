@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/field_view.h"
+#include "game/flower_look.h"
 #include "genetics/phenotype.h"
 
 class QPainter;
@@ -58,6 +59,11 @@ class FieldPainter {
     // The marker under slot i: a maroon dot when selected, the empty pot otherwise.
     void drawMarker(int slot, bool selected);
 
+    // Colour-blind-safe flowers (off at first): the flowers of the next drawing carry a shape
+    // per colour, in the palette of colourBlindSafeFlowerLook.
+    void setColourBlindSafe(bool on) { colourBlindSafe_ = on; }
+    bool colourBlindSafe() const { return colourBlindSafe_; }
+
     // The field's size in its own coordinates; an image for a high-density screen has more
     // pixels than that, and QPainter scales the drawing to them.
     int width() const { return static_cast<int>(surface_.deviceIndependentSize().width()); }
@@ -75,21 +81,30 @@ class FieldPainter {
     };
     using Stamp = std::vector<Pixel>;
 
+    // The colour of a shape, and for the flower dots their form and size.
+    struct Look {
+        QColor colour;
+        FlowerMark mark = FlowerMark::Disc;
+        bool plain = false;  // the smaller twig dots of a plain (green) plant
+    };
+    // A shape in a colour as the ordinary field draws it: a disc, smaller on a green twig.
+    static Look ordinaryLook(const QColor& colour);
+
     // Draws a shape with QPainter: the one description of its pixels.
-    static void drawShape(QPainter& p, Shape shape, int x, int y, const QColor& colour);
+    static void drawShape(QPainter& p, Shape shape, int x, int y, const Look& look);
     // Puts a shape down: its stamp when it has one, else drawShape with the painter given, or
     // with a painter of its own when none is.
-    void put(QPainter* p, Shape shape, int x, int y, const QColor& colour);
-    // The stamp of a shape in a colour, made on first use; null when the shape cannot be
+    void put(QPainter* p, Shape shape, int x, int y, const Look& look);
+    // The stamp of a shape in a look, made on first use; null when the shape cannot be
     // stamped exactly (the drawing would then differ from QPainter's).
-    const Stamp* stamp(Shape shape, const QColor& colour);
+    const Stamp* stamp(Shape shape, const Look& look);
 
     bool stamping() const;
     // The length scale, as every plant draws it again: the ticks, then (after the plant's
     // length number) the labels.
     void drawTicks(QPainter& p) const;
     void drawLabels(QPainter& p) const;
-    void drawPlantOn(QPainter& p, int slot, int length, const QColor& colour, const QString& name,
+    void drawPlantOn(QPainter& p, int slot, int length, const Look& flowers, const QString& name,
                      bool withScale);
     // The cleared field with the ground line and the scale as twenty plants leave it, when
     // the plants cannot reach the scale on a surface of this size.
@@ -115,10 +130,12 @@ class FieldPainter {
     int nameAscent_;
     QHash<QString, ShapedText> numbers_;
     QHash<QString, ShapedText> names_;
-    std::map<std::tuple<int, QRgb, int>, std::optional<Stamp>> stamps_;  // shape, colour, ratio
+    // By shape, colour, mark, plain, ratio.
+    std::map<std::tuple<int, QRgb, int, bool, int>, std::optional<Stamp>> stamps_;
     QImage emptyField_;
     // The rows of the empty field that hold more than the background: [first, last) pairs.
     std::vector<std::pair<int, int>> emptyFieldRows_;
+    bool colourBlindSafe_ = false;
 };
 
 // The field's fonts: the length numbers, and the names and scale labels.

@@ -70,6 +70,9 @@ class GameSession {
 
     // PaintBox1MouseDown: a click at x pixels on the field toggles the slot there.
     void toggleSelection(int x);
+    // Toggles slot 1..20 as a click on it does (the keyboard's way); nothing for any other
+    // number.
+    void toggleSlot(int slot);
     // selallClick.
     void selectAll();
     // RadioGroup1Click, the clear-selection button BitBtn1.

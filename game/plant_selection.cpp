@@ -5,11 +5,14 @@
 namespace game {
 
 void GameSession::toggleSelection(int x) {
+    toggleSlot(slotAtX(x));
+}
+
+void GameSession::toggleSlot(int slot) {
     if (generation_ >= 5) {
         return;  // the game has ended
     }
-    const int slot = slotAtX(x);
-    if (slot == 0) {
+    if (slot < 1 || slot > genetics::kFieldSlots) {
         return;
     }
     handle(Handler::Other, [this, slot] {

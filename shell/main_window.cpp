@@ -19,6 +19,7 @@
 #include "scores/upload_address.h"
 #include "scores/url_opener.h"
 #include "shell/about_box.h"
+#include "shell/access_features.h"
 #include "shell/added_texts.h"
 #include "shell/animation_widget.h"
 #include "shell/field_view.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
         std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
     teaching_ = new TeachingTools(*this, c_, *session_, random_, settings_,
                                   [this](int line) { return addedText(line); });
+    access_ = new AccessFeatures(*this, *painter_);
     connectControls();
     FormCreate();
 }
@@ -173,6 +175,7 @@ void TForm1::FormCreate() {
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
         teaching_->applyTexts();
+        access_->applyTexts();
         // The explanation of the level in force: at start level 1; after a language change the
         // level the player chose, which stays in force.
         const int level = session_->level();
@@ -325,6 +328,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.level_3->setChecked(s.checkedLevel == 3);
     c_.RichEdit1->setVisible(s.explanationShown);
     c_.PaintBox1->setToolTip(qs(s.fieldHint));
+    access_->controlsChanged(s);
 }
 
 void TForm1::setText(game::WindowText place, const std::string& text) {
@@ -361,16 +365,19 @@ void TForm1::setText(game::WindowText place, const std::string& text) {
 
 void TForm1::clearField() {
     painter_->clear();
+    access_->fieldCleared();
     c_.PaintBox1->update();
 }
 
 void TForm1::drawField(const game::FieldView& view) {
     painter_->drawField(view);
+    access_->fieldDrawn(view);
     c_.PaintBox1->update();
 }
 
 void TForm1::drawMarker(int slot, bool selected) {
     painter_->drawMarker(slot, selected);
+    access_->markerDrawn(slot, selected);
     c_.PaintBox1->update();
 }
 

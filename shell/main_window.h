@@ -37,6 +37,7 @@ class TAboutBox;
 class TForm3;
 class HighScoreBoard;
 class TeachingTools;
+class AccessFeatures;
 
 // Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -71,6 +72,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void FormCreate();
 
     const MainWindowControls& controls() const { return c_; }
+    // The colour-blind-safe flowers, the keyboard play and the accessible names.
+    AccessFeatures& access() const { return *access_; }
     game::GameSession& session() { return *session_; }
     // The class challenge code, the statistics window and the export of a game.
     TeachingTools& teaching() { return *teaching_; }
@@ -163,6 +166,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
     TeachingTools* teaching_ = nullptr;  // a child of this window
+    AccessFeatures* access_ = nullptr;  // a child of the window
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;

@@ -48,6 +48,22 @@ TEST_F(SelectionTest, AClickTogglesTheSlotUnderIt) {
     }
 }
 
+// The keyboard toggles a slot by its number, as a click on the slot does.
+TEST_F(SelectionTest, ToggleBySlotIsTheClicksToggle) {
+    for (int slot : {1, 7, 20}) {
+        session.toggleSlot(slot);
+        EXPECT_EQ(ui.take(), (Log{"marker " + std::to_string(slot) + " on", "Panel3 = 1L49"}));
+        session.toggleSelection(25 * slot);  // a click on the same slot takes it off again
+        EXPECT_EQ(ui.take(), (Log{"marker " + std::to_string(slot) + " off", "Panel3 = 0L49"}));
+        EXPECT_FALSE(session.isSelected(slot));
+    }
+    for (int slot : {-1, 0, 21, 500}) {
+        session.toggleSlot(slot);
+        EXPECT_TRUE(ui.take().empty()) << "slot " << slot;
+    }
+    EXPECT_EQ(session.selectedCount(), 0);
+}
+
 TEST_F(SelectionTest, TheCountFollowsEveryClick) {
     session.toggleSelection(100);
     session.toggleSelection(200);
@@ -102,6 +118,7 @@ TEST_F(SessionTest, ClicksAfterTheEndChangeNothing) {
 
     for (int x : {25, 50, 100, 512}) {
         session.toggleSelection(x);
+        session.toggleSlot(x / 25);
     }
     session.selectAll();
     session.clearSelectionClick();

@@ -309,8 +309,8 @@ TEST(TeachingTexts, EveryLanguageHasTheBlockTranslated) {
         shell::LanguageTable table;
         table.load(
             folder.file(QString::fromLatin1(prefix) + QStringLiteral("lang.txt")).toStdString());
-        ASSERT_EQ(table.lineCount(), shell::kTeachingFirstLine + count) << prefix;
-        for (int n = shell::kTeachingFirstLine; n < table.lineCount(); ++n) {
+        ASSERT_GE(table.lineCount(), shell::kTeachingFirstLine + count) << prefix;
+        for (int n = shell::kTeachingFirstLine; n < shell::kTeachingFirstLine + count; ++n) {
             EXPECT_FALSE(table.lineAt(n).empty()) << prefix << " line " << n;
             EXPECT_EQ(table.lineAt(n).find('&'), std::string::npos) << prefix << " line " << n;
         }
