@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/controls_state.h"
@@ -10,6 +12,7 @@
 #include "game/score_board.h"
 #include "genetics/phenotype.h"
 #include "genetics/plant.h"
+#include "genetics/plant_inspection.h"
 #include "genetics/population.h"
 #include "genetics/random_source.h"
 #include "shell/language_table.h"
@@ -96,6 +99,18 @@ class GameSession {
     const genetics::PopulationTable& populations() const { return populations_; }
     const ControlsState& controls() const { return controls_; }
 
+    // Looking inside plants, after a game only: the plants of the game on display once it has
+    // ended, and after it (whether it ended by the last click, an all-green field or an error)
+    // those of the game that ended last, until the next start. Every meiosis of a game is
+    // recorded for this; the records change no draw.
+    bool canLookInside() const;
+    // The generation that was on display when the game ended; -1 when looking inside is not
+    // allowed.
+    int lookInsideGeneration() const;
+    // The plant in that place of the game that may be looked inside, with the evaluation shown
+    // for it; nothing when looking inside is not allowed or the place is empty.
+    std::optional<genetics::PlantInspection> lookInside(int generation, int slot) const;
+
   private:
     enum class Handler { Game, Other };
 
@@ -126,6 +141,16 @@ class GameSession {
     std::string meanLengthText() const;
 
     void clearSelection();
+    // Keeps the plants of the game that is ending for looking inside, and empties the table.
+    void keepFinishedGame();
+
+    // A game's plants with the evaluation of each generation, as far as the game got.
+    struct PlayedGame {
+        genetics::PopulationTable plants;
+        std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results;
+        int lastGeneration = -1;  // the generation on display at the end
+        int level = 1;
+    };
 
     FrontEnd& frontEnd_;
     const shell::LanguageTable& language_;
@@ -135,6 +160,8 @@ class GameSession {
     NumberFormat numbers_;
 
     genetics::PopulationTable populations_;
+    std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results_;
+    PlayedGame finished_;  // the game that ended last, until the next start
     genetics::PlantResults plantResults_;
     genetics::SelectionFlags selected_;
     int selectedCount_ = 0;
