@@ -23,6 +23,8 @@
 #include "shell/animation_widget.h"
 #include "shell/field_view.h"
 #include "shell/file_image.h"
+#include "shell/look_inside.h"
+#include "shell/look_inside_texts.h"
 #include "shell/notice_dialog.h"
 #include "shell/rtf_reader.h"
 
@@ -78,6 +80,8 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     scoreBoard_ = std::make_unique<HighScoreBoard>(highScores_);
     session_ =
         std::make_unique<game::GameSession>(*this, language_, *scoreBoard_, random_, founder_);
+    lookInside_ = new LookInside(*this, c_.Language->menuAction(), *session_,
+                                 [this](int offset) { return addedText(kLookInsideFirstLine + offset); });
     connectControls();
     FormCreate();
 }
@@ -135,6 +139,7 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
+        lookInside_->applyTexts();
         // The explanation of the level in force: at start level 1; after a language change the
         // level the player chose, which stays in force.
         const int level = session_->level();
@@ -191,8 +196,12 @@ void TForm1::connectControls() {
     connect(c_.selall, &QPushButton::clicked, this, [this] { session_->selectAll(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { session_->clearSelectionClick(); });
     connect(c_.refreshbtn, &QToolButton::clicked, this, [this] { session_->refreshField(); });
-    connect(c_.PaintBox1, &FieldView::pressed, this,
-            [this](int x) { session_->toggleSelection(x); });
+    connect(c_.PaintBox1, &FieldView::pressed, this, [this](int x) {
+        if (!lookInside_->takeClick(x)) {
+            session_->toggleSelection(x);
+        }
+    });
+    connect(c_.PaintBox1, &FieldView::rightPressed, lookInside_, &LookInside::rightClick);
     connect(c_.Level_1, &QAction::triggered, this, [this] { session_->chooseLevel(1); });
     connect(c_.level_2, &QAction::triggered, this, [this] { session_->chooseLevel(2); });
     connect(c_.level_3, &QAction::triggered, this, [this] { session_->chooseLevel(3); });
@@ -282,6 +291,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.level_3->setChecked(s.checkedLevel == 3);
     c_.RichEdit1->setVisible(s.explanationShown);
     c_.PaintBox1->setToolTip(qs(s.fieldHint));
+    lookInside_->sessionChanged();
 }
 
 void TForm1::setText(game::WindowText place, const std::string& text) {

@@ -34,6 +34,7 @@ namespace shell {
 class TAboutBox;
 class TForm3;
 class HighScoreBoard;
+class LookInside;
 
 // Where the program finds what it needs from outside: its folder, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     // English line, else the line's number in brackets (see AddedTexts).
     QString addedText(int line) const;
     scores::SettingsFile& settings() { return settings_; }
+    LookInside& lookInside() { return *lookInside_; }
     const QImage& fieldImage() const;
     QString languagePrefix() const { return languagePrefix_; }
     // The application's title: line 1 of the language once loaded; it heads error boxes.
@@ -147,6 +149,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<scores::HighScoreTable> highScores_;
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
+    LookInside* lookInside_ = nullptr;
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;
