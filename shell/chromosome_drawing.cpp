@@ -18,7 +18,7 @@ constexpr int kUpperLine = 26;  // from the top of a pair's block
 constexpr int kLowerLine = 50;
 constexpr int kLineThickness = 8;
 constexpr int kLegendRow = 18;
-constexpr int kLegendRows = 3;
+constexpr int kLegendRows = 4;
 
 const QColor kInk(40, 40, 40);
 const QColor kGrey(128, 128, 128);
@@ -86,6 +86,7 @@ void ChromosomeDrawing::layOut() {
         const int w = m.horizontalAdvance(text);
         return Label{QRect(x - w / 2, top, w, m.height()), text, &m == &sm};
     };
+    bool marked = false;
     for (const auto& pair : inspection_->pairs) {
         const int top = kTop + (pair.number - 1) * kPairHeight;
         const QString name = texts_(look_inside_line::kChromosome).arg(pair.number);
@@ -97,7 +98,9 @@ void ChromosomeDrawing::layOut() {
             labels_.push_back(
                 centred(fm, QString::fromStdString(locus.first.name), x,
                         lineY(pair.number, 0) - kLineThickness / 2 - 2 - fm.height()));
-            labels_.push_back(centred(fm, QString::fromStdString(locus.second.name), x,
+            const QString mark = locus.second.origin.setAtStart ? QStringLiteral("*") : QString();
+            marked |= locus.second.origin.setAtStart;
+            labels_.push_back(centred(fm, QString::fromStdString(locus.second.name) + mark, x,
                                       lineY(pair.number, 1) + kLineThickness / 2 + 2));
             labels_.push_back(
                 centred(sm, QString::number(locus.position), x,
@@ -120,15 +123,21 @@ void ChromosomeDrawing::layOut() {
             const QString from = texts_(homolog == 0 ? look_inside_line::kFromFirstHalf
                                                      : look_inside_line::kFromSecondHalf)
                                      .arg(givers[half]);
-            swatches_.push_back({QRect(x, y + 3, 12, 8), stretchColour(half, homolog)});
+            swatches_.push_back(
+                {QRect(x, y + fm.height() / 2 - 4, 12, 8), stretchColour(half, homolog)});
             x += 18;
-            labels_.push_back({QRect(x, y, sm.horizontalAdvance(from), sm.height()), from, true});
-            x += sm.horizontalAdvance(from) + 10;
+            labels_.push_back({QRect(x, y, fm.horizontalAdvance(from), fm.height()), from});
+            x += fm.horizontalAdvance(from) + 12;
         }
     }
     const QString cross = texts_(look_inside_line::kCrossover);
     labels_.push_back(
         {QRect(4, legendTop + 2 * kLegendRow, fm.horizontalAdvance(cross), fm.height()), cross});
+    if (marked) {
+        const QString note = texts_(look_inside_line::kSetAtStart);
+        labels_.push_back(
+            {QRect(4, legendTop + 3 * kLegendRow, fm.horizontalAdvance(note), fm.height()), note});
+    }
     int right = kWidth;
     for (const Label& label : labels_) {
         right = std::max(right, label.box.right() + 8);

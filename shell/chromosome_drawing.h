@@ -31,7 +31,7 @@ class ChromosomeDrawing : public QWidget {
     struct Label {
         QRect box;
         QString text;
-        bool small = false;  // the positions and the legend's colour names
+        bool small = false;  // the positions
     };
     const std::vector<Label>& labels() const { return labels_; }
 

@@ -37,6 +37,7 @@ inline constexpr int kSelfed = 26;
 inline constexpr int kCross = 27;
 inline constexpr int kClickAName = 28;
 inline constexpr int kFounderName = 29;  // the founder at the end of a pedigree line
+inline constexpr int kSetAtStart = 30;   // the note of an allele marked "*"
 }  // namespace look_inside_line
 
 }  // namespace shell
