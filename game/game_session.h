@@ -42,7 +42,7 @@ namespace game {
 // A missing language line (shell::LanguageLineMissing) never leaves a handler: the handler
 // shows the message, "List index out of bounds (n)", in an error box and goes no further. When
 // it was startGame, advanceGeneration, resetGame or the game-over rule, the game under way is
-// then ended: every plant is released once, the controls return to the idle look and
+// then ended: its plants leave the table once, the controls return to the idle look and
 // generation is 0 (texts that cannot be fetched keep their previous value). The selection
 // handlers need no such repair: a slot's flag, the count and its marker change together before
 // the status text is fetched.
@@ -65,7 +65,8 @@ class GameSession {
     // advanceClick, the next-generation button: the next generation, the final step, or the
     // end of an ended game.
     void advanceGeneration();
-    // Ends the game and returns to idle, releasing every plant.
+    // Ends the game and returns to idle. The game's plants leave the table; they are kept only
+    // to be looked inside, and released at the next start.
     void resetGame();
     // Level_1Click, level_2Click, Level_3Click: level 1..3; only while no game runs.
     void chooseLevel(int level);
