@@ -56,7 +56,7 @@ bool walksSlotBySlot(const Chromosome& a, const Chromosome& b, int count) {
     return true;
 }
 
-// Writes a walk's record when there is one; the walk itself never reads it. The walk is made
+// Writes a walk's record when there is one; the walk itself never reads it. The walk is compiled
 // twice over, with and without a record, so the walk without one carries no test of it.
 template <bool kRecording>
 struct WalkRecorder {
