@@ -26,6 +26,19 @@ void BM_FounderGamete(benchmark::State& state) {
 }
 BENCHMARK(BM_FounderGamete);
 
+// The same with the record of where every slot came from, as the game keeps it.
+void BM_FounderGameteRecorded(benchmark::State& state) {
+    const genetics::Plant founder = genetics::buildFounderPlant();
+    genetics::SeededRandom random(1);
+    genetics::GameteRecord record;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(genetics::makeGamete(founder, source(random), &record));
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FounderGameteRecorded);
+
 // The draws one founder gamete takes, alone: one integer per pair, one real per locus.
 void BM_FounderGameteDrawsOnly(benchmark::State& state) {
     genetics::SeededRandom random(1);
@@ -52,12 +65,14 @@ genetics::SelectionFlags firstSlots(int n) {
 }
 
 // Breeding and evaluation of generations 0 to 4 of one game.
-void BM_WholeGameBreeding(benchmark::State& state) {
+// With keepRecords, the table keeps every meiosis's record, as the game's table does.
+void wholeGameBreeding(benchmark::State& state, bool keepRecords) {
     const genetics::Plant founder = genetics::buildFounderPlant();
     genetics::SeededRandom random(1);
     RandomSource& r = source(random);
     for (auto _ : state) {
         genetics::PopulationTable table;
+        table.keepGameteRecords(keepRecords);
         genetics::makeStartPopulation(table, founder, r);
         benchmark::DoNotOptimize(genetics::evaluatePopulation(table, 0, 3, r));
         const int selected[] = {5, 3, 1};
@@ -71,6 +86,15 @@ void BM_WholeGameBreeding(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_WholeGameBreeding(benchmark::State& state) {
+    wholeGameBreeding(state, false);
+}
 BENCHMARK(BM_WholeGameBreeding);
+
+void BM_WholeGameBreedingRecorded(benchmark::State& state) {
+    wholeGameBreeding(state, true);
+}
+BENCHMARK(BM_WholeGameBreedingRecorded);
 
 }  // namespace

@@ -24,7 +24,9 @@ GameSession::GameSession(FrontEnd& frontEnd, const shell::LanguageTable& languag
       scoreBoard_(scoreBoard),
       random_(random),
       founder_(founder),
-      numbers_(std::move(numbers)) {}
+      numbers_(std::move(numbers)) {
+    populations_.keepGameteRecords(true);
+}
 
 // --- Handler frame -------------------------------------------------------------------------
 
@@ -90,6 +92,7 @@ void GameSession::startGame() {
         return;
     }
     handle(Handler::Game, [this] {
+        finished_ = PlayedGame{};  // the last game's plants are released now
         controls_.startShown = false;
         controls_.advanceShown = true;
         controls_.fieldHint = line(32);
@@ -205,7 +208,7 @@ void GameSession::abandonGame() {
 }
 
 void GameSession::enterIdleLook() {
-    populations_.releaseAll();  // empties every place, so nothing is released twice
+    keepFinishedGame();  // empties every place, so nothing is released twice
     controls_.startShown = true;
     controls_.advanceShown = false;
     controls_.selectAllEnabled = false;
@@ -214,6 +217,22 @@ void GameSession::enterIdleLook() {
     controls_.levelItemsEnabled = true;
     controls_.explanationShown = true;
     ui().clearField();
+}
+
+void GameSession::keepFinishedGame() {
+    finished_.plants = std::move(populations_);
+    populations_ = genetics::PopulationTable();
+    populations_.keepGameteRecords(true);
+    finished_.results = results_;
+    results_ = {};
+    finished_.level = level_;
+    finished_.lastGeneration = -1;
+    for (int g = genetics::kLastGeneration; g >= 0; --g) {
+        if (finished_.plants.isFilled(g)) {
+            finished_.lastGeneration = g;
+            break;
+        }
+    }
 }
 
 void GameSession::gameOverRule() {
@@ -228,6 +247,7 @@ void GameSession::evaluate(int generation) {
     const genetics::PopulationEvaluation e =
         genetics::evaluatePopulation(populations_, generation, level_, random_);
     plantResults_ = e.results;
+    results_[generation] = e.results;
     meanLength_ = e.meanLength;
     lengthDeviation_ = e.lengthDeviation;
     allGreen_ = e.allGreen;
@@ -278,6 +298,43 @@ void GameSession::redrawField() {
         return;  // no game's plants are on show
     }
     handle(Handler::Game, [this] { drawField(populationOnShow()); });
+}
+
+}  // namespace game
+
+namespace game {
+
+bool GameSession::canLookInside() const {
+    return lookInsideGeneration() >= 0;
+}
+
+int GameSession::lookInsideGeneration() const {
+    if (generation_ == kEnded) {
+        return genetics::kLastGeneration;
+    }
+    if (controls_.startShown) {
+        return finished_.lastGeneration;
+    }
+    return -1;
+}
+
+std::optional<genetics::PlantInspection> GameSession::lookInside(int generation, int slot) const {
+    if (!canLookInside() || generation < 0 || generation > genetics::kLastGeneration || slot < 1 ||
+        slot > genetics::kFieldSlots) {
+        return std::nullopt;
+    }
+    const bool ended = generation_ == kEnded;
+    const genetics::PopulationTable& plants = ended ? populations_ : finished_.plants;
+    if (plants.find(generation, slot) == nullptr) {
+        return std::nullopt;
+    }
+    const auto& results = (ended ? results_ : finished_.results)[generation];
+    std::optional<genetics::PlantResult> shown;
+    if (results) {
+        shown = (*results)[slot];
+    }
+    return genetics::inspectPlant(plants, generation, slot, ended ? level_ : finished_.level,
+                                  shown);
 }
 
 }  // namespace game

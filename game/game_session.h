@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/controls_state.h"
@@ -11,6 +13,7 @@
 #include "game/score_board.h"
 #include "genetics/phenotype.h"
 #include "genetics/plant.h"
+#include "genetics/plant_inspection.h"
 #include "genetics/population.h"
 #include "genetics/random_source.h"
 #include "shell/language_table.h"
@@ -40,7 +43,7 @@ namespace game {
 // A missing language line (shell::LanguageLineMissing) never leaves a handler: the handler
 // shows the message, "List index out of bounds (n)", in an error box and goes no further. When
 // it was startGame, advanceGeneration, resetGame or the game-over rule, the game under way is
-// then ended: every plant is released once, the controls return to the idle look and
+// then ended: its plants leave the table once, the controls return to the idle look and
 // generation is 0 (texts that cannot be fetched keep their previous value). The selection
 // handlers need no such repair: a slot's flag, the count and its marker change together before
 // the status text is fetched.
@@ -63,7 +66,8 @@ class GameSession {
     // advanceClick, the next-generation button: the next generation, the final step, or the
     // end of an ended game.
     void advanceGeneration();
-    // Ends the game and returns to idle, releasing every plant.
+    // Ends the game and returns to idle. The game's plants leave the table; they are kept only
+    // to be looked inside, and released at the next start.
     void resetGame();
     // Level_1Click, level_2Click, Level_3Click: level 1..3; only while no game runs.
     void chooseLevel(int level);
@@ -103,6 +107,18 @@ class GameSession {
     const GameHistory& history() const { return history_; }
     const ControlsState& controls() const { return controls_; }
 
+    // Looking inside plants, after a game only: the plants of the game on display once it has
+    // ended, and after it (whether it ended by the last click, an all-green field or an error)
+    // those of the game that ended last, until the next start. Every meiosis of a game is
+    // recorded for this; the records change no draw.
+    bool canLookInside() const;
+    // The generation that was on display when the game ended; -1 when looking inside is not
+    // allowed.
+    int lookInsideGeneration() const;
+    // The plant in that place of the game that may be looked inside, with the evaluation shown
+    // for it; nothing when looking inside is not allowed or the place is empty.
+    std::optional<genetics::PlantInspection> lookInside(int generation, int slot) const;
+
   private:
     enum class Handler { Game, Other };
 
@@ -133,6 +149,16 @@ class GameSession {
     std::string meanLengthText() const;
 
     void clearSelection();
+    // Keeps the plants of the game that is ending for looking inside, and empties the table.
+    void keepFinishedGame();
+
+    // A game's plants with the evaluation of each generation, as far as the game got.
+    struct PlayedGame {
+        genetics::PopulationTable plants;
+        std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results;
+        int lastGeneration = -1;  // the generation on display at the end
+        int level = 1;
+    };
 
     FrontEnd& frontEnd_;
     const shell::LanguageTable& language_;
@@ -143,6 +169,8 @@ class GameSession {
 
     genetics::PopulationTable populations_;
     GameHistory history_;
+    std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results_;
+    PlayedGame finished_;  // the game that ended last, until the next start
     genetics::PlantResults plantResults_;
     genetics::SelectionFlags selected_;
     int selectedCount_ = 0;

@@ -15,13 +15,31 @@ Plant joinGametes(const Genome& first, const Genome& second, std::string_view na
     return child;
 }
 
+namespace {
+
+// The records of one plant's two meioses when the table keeps them, else nothing.
+class PlantRecorder {
+  public:
+    explicit PlantRecorder(const PopulationTable& table) : on_(table.keepsGameteRecords()) {}
+    GameteRecord* first() { return on_ ? &records_.firstHalf : nullptr; }
+    GameteRecord* second() { return on_ ? &records_.secondHalf : nullptr; }
+    const GameteRecords* records() const { return on_ ? &records_ : nullptr; }
+
+  private:
+    bool on_;
+    GameteRecords records_;
+};
+
+}  // namespace
+
 void makeStartPopulation(PopulationTable& table, const Plant& founder, RandomSource& random) {
+    PlantRecorder recorder(table);
     for (int i = 1; i <= kFieldSlots; ++i) {
-        const Genome first = makeGamete(founder, random);
-        Genome second = makeGamete(founder, random);
-        second.chromosomes[3].loci[2].name = "g";
+        const Genome first = makeGamete(founder, random, recorder.first());
+        Genome second = makeGamete(founder, random, recorder.second());
+        second.chromosomes[kStartDefectChromosome].loci[kStartDefectSlot].name = "g";
         const char name[] = {static_cast<char>(64 + i), '\0'};
-        table.store(0, i, joinGametes(first, second, name));
+        table.store(0, i, joinGametes(first, second, name), {}, recorder.records());
     }
 }
 
@@ -34,6 +52,7 @@ void breedOffspring(PopulationTable& table, int generation, const SelectionFlags
     if (selected == 0) {
         throw std::invalid_argument("offspring need at least one selected parent");
     }
+    PlantRecorder recorder(table);
     const int share = kFieldSlots / selected;
     int rest = kFieldSlots % selected;
     int nextSlot = 1;
@@ -48,12 +67,13 @@ void breedOffspring(PopulationTable& table, int generation, const SelectionFlags
             --rest;
         }
         for (int m = 1; m <= children; ++m) {
-            const Genome first = makeGamete(parent, random);
-            const Genome second = makeGamete(parent, random);
+            const Genome first = makeGamete(parent, random, recorder.first());
+            const Genome second = makeGamete(parent, random, recorder.second());
             std::string name(parent.name());
             name.push_back(static_cast<char>(48 + m));
             const PlantPlace from{generation - 1, j};
-            table.store(generation, nextSlot++, joinGametes(first, second, name), {from, from});
+            table.store(generation, nextSlot++, joinGametes(first, second, name), {from, from},
+                        recorder.records());
         }
     }
     if (clearSelection) {
@@ -77,11 +97,13 @@ void breedHybrids(PopulationTable& table, const SelectionFlags& selection, Rando
     }
     const Plant parent1 = table.at(3, parentSlots[0]);
     const Plant parent2 = table.at(3, parentSlots[1]);
+    PlantRecorder recorder(table);
     for (int k = 1; k <= kFieldSlots; ++k) {
-        const Genome first = makeGamete(parent1, random);
-        const Genome second = makeGamete(parent2, random);
+        const Genome first = makeGamete(parent1, random, recorder.first());
+        const Genome second = makeGamete(parent2, random, recorder.second());
         table.store(4, k, joinGametes(first, second, "H-" + std::to_string(k)),
-                    {PlantPlace{3, parentSlots[0]}, PlantPlace{3, parentSlots[1]}});
+                    {PlantPlace{3, parentSlots[0]}, PlantPlace{3, parentSlots[1]}},
+                    recorder.records());
     }
 }
 

@@ -7,6 +7,13 @@
 
 namespace genetics {
 
+// The starting plants' second halves hold "g" at this chromosome and slot, whatever their
+// meiosis gave them.
+inline constexpr int kStartDefectChromosome = 3;
+inline constexpr int kStartDefectSlot = 2;
+
+// The breeding steps record every meiosis when the table keeps gamete records.
+
 // Generation 0: twenty selfings of the founder, named "A".."T". The second half never carries
 // the defect allele: its chromosome 3, slot 2 is always "g".
 void makeStartPopulation(PopulationTable& table, const Plant& founder, RandomSource& random);

@@ -56,22 +56,46 @@ bool walksSlotBySlot(const Chromosome& a, const Chromosome& b, int count) {
     return true;
 }
 
+// Writes a walk's record when there is one; the walk itself never reads it. The walk is compiled
+// twice over, with and without a record, so the walk without one carries no test of it.
+template <bool kRecording>
+struct WalkRecorder {
+    ChromosomeRecord* record;
+
+    void copied(int k, int strand, int slot) {
+        if constexpr (kRecording) {
+            record->origins[k] = {static_cast<std::int8_t>(strand), static_cast<std::int8_t>(slot)};
+            record->locusCount = k;
+        }
+    }
+    void drew(int k, bool switched) {
+        if constexpr (kRecording) {
+            record->switchedAfter[k] = switched;
+        }
+    }
+};
+
 // The same walk for homologs that walk slot by slot: the draws are the same, one real per slot.
+template <bool kRecording>
 void recombineSlotBySlot(Chromosome& result, const Chromosome& a, const Chromosome& b, int count,
-                         int strand, RandomSource& random) {
+                         int strand, RandomSource& random, WalkRecorder<kRecording> recorder) {
     const Chromosome* strands[2] = {&a, &b};
     for (int l = 1; l <= count; ++l) {
         result.loci[l] = strands[strand]->loci[l];
+        recorder.copied(l, strand, l);
         const long long distance =
             l < count ? static_cast<long long>(a.loci[l + 1].position) - a.loci[l].position : 0;
-        strand ^= random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+        const int switched = random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+        recorder.drew(l, switched != 0);
+        strand ^= switched;
     }
     result.locusCount = count;
 }
 
 // The walk, writing into result, which must be an empty chromosome.
+template <bool kRecording>
 void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
-                   RandomSource& random) {
+                   RandomSource& random, WalkRecorder<kRecording> recorder) {
     int strand = random.uniformInt(2);  // 0: start on a, 1: start on b
     result.name = a.name;
 
@@ -81,7 +105,7 @@ void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
         return;  // nothing to walk; unused slots are never read
     }
     if (walksSlotBySlot(a, b, countA)) {
-        recombineSlotBySlot(result, a, b, countA, strand, random);
+        recombineSlotBySlot(result, a, b, countA, strand, random, recorder);
         return;
     }
 
@@ -95,7 +119,7 @@ void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
         const Locus& copied = strands[strand]->loci[current[strand]];
         result.loci[k] = copied;
         result.locusCount = k;
-        ++k;
+        recorder.copied(k, strand, current[strand]);
 
         // Move the other strand past every locus at or before the copied one, but never past
         // its own last locus; the distance keeps its sign.
@@ -108,7 +132,10 @@ void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
             static_cast<long long>(otherStrand.loci[next].position) - copied.position;
         ++current[strand];
 
-        strand ^= random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+        const int switched = random.uniformReal() < fractionForWholeDistance(distance) ? 1 : 0;
+        recorder.drew(k, switched != 0);
+        strand ^= switched;
+        ++k;
 
         // A walk over homologs with different positions could find more loci than a
         // chromosome holds; it ends when the result is full.
@@ -116,6 +143,25 @@ void recombineInto(Chromosome& result, const Chromosome& a, const Chromosome& b,
             return;
         }
     }
+}
+
+template <bool kRecording>
+Genome gameteOf(const Plant& plant, RandomSource& random, GameteRecord* record) {
+    Genome gamete;
+    const int pairs = std::clamp(plant.firstHalf.chromosomeCount, 0, kMaxChromosomes);
+    for (int n = 1; n <= pairs; ++n) {
+        ChromosomeRecord* chromosomeRecord = nullptr;
+        if constexpr (kRecording) {
+            chromosomeRecord = &record->chromosomes[n];
+            *chromosomeRecord = ChromosomeRecord{};
+            record->chromosomeCount = n;
+        }
+        recombineInto(gamete.chromosomes[n], plant.firstHalf.chromosomes[n],
+                      plant.secondHalf.chromosomes[n], random,
+                      WalkRecorder<kRecording>{chromosomeRecord});
+        gamete.chromosomeCount = n;
+    }
+    return gamete;
 }
 
 }  // namespace
@@ -126,19 +172,16 @@ double recombinationFraction(double distance) {
 
 Chromosome recombineChromosomePair(const Chromosome& a, const Chromosome& b, RandomSource& random) {
     Chromosome result;
-    recombineInto(result, a, b, random);
+    recombineInto(result, a, b, random, WalkRecorder<false>{nullptr});
     return result;
 }
 
-Genome makeGamete(const Plant& plant, RandomSource& random) {
-    Genome gamete;
-    const int pairs = std::clamp(plant.firstHalf.chromosomeCount, 0, kMaxChromosomes);
-    for (int n = 1; n <= pairs; ++n) {
-        recombineInto(gamete.chromosomes[n], plant.firstHalf.chromosomes[n],
-                      plant.secondHalf.chromosomes[n], random);
-        gamete.chromosomeCount = n;
+Genome makeGamete(const Plant& plant, RandomSource& random, GameteRecord* record) {
+    if (record == nullptr) {
+        return gameteOf<false>(plant, random, nullptr);
     }
-    return gamete;
+    *record = GameteRecord{};
+    return gameteOf<true>(plant, random, record);
 }
 
 }  // namespace genetics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "genetics/gamete_record.h"
 #include "genetics/plant.h"
 #include "genetics/random_source.h"
 
@@ -14,7 +15,9 @@ double recombinationFraction(double distance);
 // copied locus, the last included.
 Chromosome recombineChromosomePair(const Chromosome& a, const Chromosome& b, RandomSource& random);
 
-// One gamete of the plant: each chromosome pair recombined on its own, in order.
-Genome makeGamete(const Plant& plant, RandomSource& random);
+// One gamete of the plant: each chromosome pair recombined on its own, in order. With a record,
+// also writes where every slot came from and where the walks switched; the draws, their order
+// and the gamete are the same with or without one.
+Genome makeGamete(const Plant& plant, RandomSource& random, GameteRecord* record = nullptr);
 
 }  // namespace genetics

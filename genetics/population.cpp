@@ -25,9 +25,16 @@ const std::unique_ptr<Plant>& PopulationTable::place(int generation, int slot) c
     return const_cast<PopulationTable*>(this)->place(generation, slot);
 }
 
-void PopulationTable::store(int generation, int slot, const Plant& plant, const Parents& parents) {
+void PopulationTable::store(int generation, int slot, const Plant& plant, const Parents& parents,
+                            const GameteRecords* records) {
     place(generation, slot) = std::make_unique<Plant>(plant);
     parents_[generation][slot] = parents;
+    records_[generation][slot] = records ? std::make_unique<GameteRecords>(*records) : nullptr;
+}
+
+const GameteRecords* PopulationTable::recordsAt(int generation, int slot) const {
+    at(generation, slot);  // checks the place and that it is filled
+    return records_[generation][slot].get();
 }
 
 const Parents& PopulationTable::parentsAt(int generation, int slot) const {
@@ -68,6 +75,11 @@ int PopulationTable::heldCount() const {
 }
 
 int PopulationTable::releaseAll() {
+    for (auto& generation : records_) {
+        for (auto& records : generation) {
+            records.reset();
+        }
+    }
     int released = 0;
     for (auto& generation : generations_) {
         for (auto& plant : generation) {

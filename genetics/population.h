@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "genetics/gamete_record.h"
 #include "genetics/plant.h"
 #include "genetics/slot_array.h"
 
@@ -36,11 +37,22 @@ struct Parents {
 
 // The plants of the running game by generation 0..4 and slot 1..20. Each plant is allocated on
 // its own and owned here until releaseAll.
+//
+// A table that keeps gamete records asks the breeding steps to record the meioses of every plant
+// they make, and keeps those records with the plants.
 class PopulationTable {
   public:
-    // Stores a copy of the plant in its place, with its parents; a plant already there is
-    // released first.
-    void store(int generation, int slot, const Plant& plant, const Parents& parents = {});
+    PopulationTable() = default;
+    PopulationTable(PopulationTable&&) noexcept = default;
+    PopulationTable& operator=(PopulationTable&&) noexcept = default;
+
+    void keepGameteRecords(bool keep) { keepsRecords_ = keep; }
+    bool keepsGameteRecords() const { return keepsRecords_; }
+
+    // Stores a copy of the plant in its place, with its parents and, when given, the records of
+    // the meioses that made its two halves; a plant already there is released first.
+    void store(int generation, int slot, const Plant& plant, const Parents& parents = {},
+               const GameteRecords* records = nullptr);
 
     // The plant in that place, or nullptr when the place is empty.
     const Plant* find(int generation, int slot) const;
@@ -49,6 +61,9 @@ class PopulationTable {
 
     // The parents of the plant in that place, which must be filled.
     const Parents& parentsAt(int generation, int slot) const;
+    // The records of the meioses that made the plant in that place, which must be filled;
+    // nullptr when they were not recorded.
+    const GameteRecords* recordsAt(int generation, int slot) const;
 
     bool isFilled(int generation) const;
     int heldCount() const;
@@ -62,6 +77,8 @@ class PopulationTable {
 
     SlotArray<std::unique_ptr<Plant>, kFieldSlots> generations_[kLastGeneration + 1];
     SlotArray<Parents, kFieldSlots> parents_[kLastGeneration + 1];
+    SlotArray<std::unique_ptr<GameteRecords>, kFieldSlots> records_[kLastGeneration + 1];
+    bool keepsRecords_ = false;
 };
 
 }  // namespace genetics

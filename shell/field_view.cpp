@@ -20,7 +20,11 @@ void FieldView::paintEvent(QPaintEvent*) {
 }
 
 void FieldView::mousePressEvent(QMouseEvent* event) {
-    emit pressed(static_cast<int>(event->position().x()));
+    const int x = static_cast<int>(event->position().x());
+    emit pressed(x);
+    if (event->button() == Qt::RightButton) {
+        emit rightPressed(x);
+    }
 }
 
 }  // namespace shell

@@ -16,7 +16,8 @@ class FieldView : public QWidget {
     const QImage& image() const { return image_; }
 
   signals:
-    void pressed(int x);
+    void pressed(int x);  // any button
+    void rightPressed(int x);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

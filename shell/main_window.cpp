@@ -24,6 +24,8 @@
 #include "shell/animation_widget.h"
 #include "shell/field_view.h"
 #include "shell/file_image.h"
+#include "shell/look_inside.h"
+#include "shell/look_inside_texts.h"
 #include "shell/notice_dialog.h"
 #include "shell/rtf_reader.h"
 #include "shell/teaching_tools.h"
@@ -95,6 +97,9 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     teaching_ = new TeachingTools(*this, c_, *session_, random_, settings_,
                                   [this](int line) { return addedText(line); });
     access_ = new AccessFeatures(*this, *painter_);
+    lookInside_ = new LookInside(*this, c_.Language->menuAction(), *session_, [this](int offset) {
+        return addedText(kLookInsideFirstLine + offset);
+    });
     connectControls();
     FormCreate();
 }
@@ -176,6 +181,7 @@ void TForm1::FormCreate() {
         c_.selall->setText(qs(language_.lineAt(48)));
         teaching_->applyTexts();
         access_->applyTexts();
+        lookInside_->applyTexts();
         // The explanation of the level in force: at start level 1; after a language change the
         // level the player chose, which stays in force.
         const int level = session_->level();
@@ -237,8 +243,12 @@ void TForm1::connectControls() {
     connect(c_.selall, &QPushButton::clicked, this, [this] { session_->selectAll(); });
     connect(c_.BitBtn1, &QPushButton::clicked, this, [this] { session_->clearSelectionClick(); });
     connect(c_.refreshbtn, &QToolButton::clicked, this, [this] { session_->refreshField(); });
-    connect(c_.PaintBox1, &FieldView::pressed, this,
-            [this](int x) { session_->toggleSelection(x); });
+    connect(c_.PaintBox1, &FieldView::pressed, this, [this](int x) {
+        if (!lookInside_->takeClick(x)) {
+            session_->toggleSelection(x);
+        }
+    });
+    connect(c_.PaintBox1, &FieldView::rightPressed, lookInside_, &LookInside::rightClick);
     connect(c_.Level_1, &QAction::triggered, this, [this] { session_->chooseLevel(1); });
     connect(c_.level_2, &QAction::triggered, this, [this] { session_->chooseLevel(2); });
     connect(c_.level_3, &QAction::triggered, this, [this] { session_->chooseLevel(3); });
@@ -329,6 +339,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.RichEdit1->setVisible(s.explanationShown);
     c_.PaintBox1->setToolTip(qs(s.fieldHint));
     access_->controlsChanged(s);
+    lookInside_->sessionChanged();
 }
 
 void TForm1::setText(game::WindowText place, const std::string& text) {

@@ -38,6 +38,7 @@ class TForm3;
 class HighScoreBoard;
 class TeachingTools;
 class AccessFeatures;
+class LookInside;
 
 // Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -82,6 +83,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     // English line, else the line's number in brackets (see AddedTexts).
     QString addedText(int line) const;
     scores::SettingsFile& settings() { return settings_; }
+    LookInside& lookInside() { return *lookInside_; }
     const QImage& fieldImage() const;
     QString languagePrefix() const { return languagePrefix_; }
     // The application's title: line 1 of the language once loaded; it heads error boxes.
@@ -166,7 +168,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::unique_ptr<HighScoreBoard> scoreBoard_;
     std::unique_ptr<game::GameSession> session_;
     TeachingTools* teaching_ = nullptr;  // a child of this window
-    AccessFeatures* access_ = nullptr;  // a child of the window
+    AccessFeatures* access_ = nullptr;   // a child of the window
+    LookInside* lookInside_ = nullptr;
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;
