@@ -99,7 +99,7 @@ TEST(LookInsideWindow, OnlyAfterTheGameAndUntilTheNextStart) {
 
     // A language change retells it in the new language.
     w.c().Deutsch->trigger();
-    EXPECT_EQ(look.menu()->title(), QStringLiteral("Pflanzen"));
+    EXPECT_EQ(look.menu()->title(), QStringLiteral("&Pflanzen"));
     EXPECT_TRUE(panel.reasonsText().contains(QStringLiteral("Länge")));
 
     // The next start ends it.

@@ -312,7 +312,10 @@ TEST(TeachingTexts, EveryLanguageHasTheBlockTranslated) {
         ASSERT_GE(table.lineCount(), shell::kTeachingFirstLine + count) << prefix;
         for (int n = shell::kTeachingFirstLine; n < shell::kTeachingFirstLine + count; ++n) {
             EXPECT_FALSE(table.lineAt(n).empty()) << prefix << " line " << n;
-            EXPECT_EQ(table.lineAt(n).find('&'), std::string::npos) << prefix << " line " << n;
+            // Only the menu's title has an access key.
+            const bool menuTitle = n == shell::teachingLine(TeachingText::ClassMenu);
+            EXPECT_EQ(table.lineAt(n).find('&') != std::string::npos, menuTitle)
+                << prefix << " line " << n;
         }
         // Texts that a code or a path follows end in a blank.
         for (const TeachingText t :
