@@ -119,6 +119,10 @@ void TeachingTools::askChallengeCode() {
 void TeachingTools::beforeStart() {
     if (!code_.empty()) {
         gameRandom_ = genetics::SeededRandom(game::challengeSeed(code_));
+        seededFromCode_ = true;
+    } else if (seededFromCode_) {
+        gameRandom_ = genetics::SeededRandom(genetics::SeededRandom::clockSeed());
+        seededFromCode_ = false;
     }
 }
 

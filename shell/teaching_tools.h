@@ -90,6 +90,9 @@ class TeachingTools : public QObject {
     scores::SettingsFile& settings_;
     std::function<QString(int)> text_;
     std::string code_;
+    // The game's source was last seeded from a code: the first Start without one seeds it from
+    // the clock again, or every game after a cleared code would follow the code's sequence.
+    bool seededFromCode_ = false;
 
     QAction* challengeItem_ = nullptr;
     QMenu* classMenu_ = nullptr;

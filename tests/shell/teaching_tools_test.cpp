@@ -194,6 +194,26 @@ TEST(ChallengeCode, WithoutACodeEveryStartIsAFieldOfItsOwn) {
     EXPECT_NE(describeField(session, 0), first) << "the source runs on; nothing re-seeds it";
 }
 
+// Games after a cleared code come from the clock again, not from the rest of the code's
+// sequence: two players who cleared the same code get fields of their own.
+TEST(ChallengeCode, AClearedCodeReturnsTheGamesToTheClock) {
+    std::vector<std::string> afterClearing;
+    for (int player = 0; player < 2; ++player) {
+        ProgramFolder folder;
+        Shown shown;
+        ModalAnswerer answerer(answerAll(shown));
+        Window w(folder);
+        auto& session = w.form->session();
+        ASSERT_TRUE(w.form->teaching().setChallengeCode(QStringLiteral("abc")));
+        QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
+        session.resetGame();
+        ASSERT_TRUE(w.form->teaching().setChallengeCode(QString()));
+        QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
+        afterClearing.push_back(describeField(session, 0));
+    }
+    EXPECT_NE(afterClearing[0], afterClearing[1]);
+}
+
 TEST(Statistics, AWindowBesideTheGameThatFollowsEveryStep) {
     ProgramFolder folder;
     folder.writeSettings("[general]\nchallenge=class7\n");
