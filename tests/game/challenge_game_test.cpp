@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "breeder_picks.h"
 #include "fake_score_board.h"
 #include "game/challenge_code.h"
 #include "game/game_session.h"
@@ -19,6 +20,8 @@
 
 namespace game_testing {
 namespace {
+
+using game_testing::tallestInFlower;
 
 const char* colourLetter(genetics::FlowerColour c) {
     switch (c) {
@@ -42,21 +45,6 @@ std::string describeField(const game::GameSession& session, int generation) {
             << colourLetter(r.colour) << (r.defects > 0 ? "*" : "") << (s < 20 ? " " : "");
     }
     return out.str();
-}
-
-// The tallest plants that flower, tallest first, the earlier slot first among equals.
-std::vector<int> tallestInFlower(const game::GameSession& session, std::size_t count) {
-    std::vector<int> slots;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            slots.push_back(s);
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    slots.resize(std::min(count, slots.size()));
-    return slots;
 }
 
 struct GameRecord {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "breeder_picks.h"
 #include "game/challenge_code.h"
 #include "shell/main_window_fixture.h"
 #include "shell/statistics_window.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using game_testing::tallestInFlower;
 using testing_support::ModalAnswerer;
 using namespace window_testing;
 using shell::TeachingText;
@@ -46,20 +48,6 @@ std::string describeField(game::GameSession& session, int generation) {
             << colourLetter(r.colour) << (r.defects > 0 ? "*" : "") << (s < 20 ? " " : "");
     }
     return out.str();
-}
-
-std::vector<int> tallestInFlower(game::GameSession& session, std::size_t count) {
-    std::vector<int> picks;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            picks.push_back(s);
-        }
-    }
-    std::stable_sort(picks.begin(), picks.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    picks.resize(std::min(count, picks.size()));
-    return picks;
 }
 
 // Answers the code dialog with the given texts in turn (then cancels), everything else as
