@@ -11,6 +11,7 @@
 
 #include "breeder_picks.h"
 #include "fake_score_board.h"
+#include "field_description.h"
 #include "game/challenge_code.h"
 #include "game/game_session.h"
 #include "genetics/founder.h"
@@ -20,32 +21,6 @@
 
 namespace game_testing {
 namespace {
-
-using game_testing::tallestInFlower;
-
-const char* colourLetter(genetics::FlowerColour c) {
-    switch (c) {
-        case genetics::FlowerColour::Green:
-            return "g";
-        case genetics::FlowerColour::Red:
-            return "r";
-        case genetics::FlowerColour::Yellow:
-            return "y";
-        case genetics::FlowerColour::Orange:
-            return "o";
-    }
-    return "?";
-}
-
-std::string describeField(const game::GameSession& session, int generation) {
-    std::ostringstream out;
-    for (int s = 1; s <= 20; ++s) {
-        const genetics::PlantResult& r = session.plantResults()[s];
-        out << session.populations().at(generation, s).name() << ":" << r.length
-            << colourLetter(r.colour) << (r.defects > 0 ? "*" : "") << (s < 20 ? " " : "");
-    }
-    return out.str();
-}
 
 struct GameRecord {
     std::string start;    // generation 0
