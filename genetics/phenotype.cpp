@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "genetics/locus_rules.h"
+
 namespace genetics {
 
 Rgb colourRgb(FlowerColour colour) {
@@ -37,57 +39,33 @@ std::int32_t roundHalfEven(double value) {
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
-PlantResult evaluatePlant(const Plant& plant, int level, RandomSource& random) {
+namespace {
+
+// Sums what the locus rules find without keeping where: the game's own evaluation.
+struct PlantTally {
     double sum = 0.0;
     std::int32_t defects = 0;
     bool red = false;
     bool yellow = false;
 
-    const int pairs = std::clamp(plant.firstHalf.chromosomeCount, 0, kMaxChromosomes);
-    for (int n = 1; n <= pairs; ++n) {
-        const Chromosome& first = plant.firstHalf.chromosomes[n];
-        const Chromosome& second = plant.secondHalf.chromosomes[n];
-        const int slots = std::clamp(first.locusCount, 0, kMaxLoci);
-        for (int l = 1; l <= slots; ++l) {
-            const Locus& x = first.loci[l];
-            const Locus& y = second.loci[l];
-            if (x.kind == kLengthDominant || y.kind == kLengthDominant) {
-                sum += 2.0 * std::max(x.effect, y.effect);
-            }
-            if (x.kind == kLengthRecessive && y.kind == kLengthRecessive) {
-                sum += y.effect;
-            }
-            if (x.kind == kColour) {
-                if (x.name == "R" || y.name == "R") {
-                    red = true;
-                }
-                if ((level == 2 || level == 3) && x.name == "y" && y.name == "y") {
-                    yellow = true;
-                }
-            }
-            if (level == 3 && x.kind == kDefect) {
-                defects += x.name == "G" ? 1 : 0;
-                defects += y.name == "G" ? 1 : 0;
-            }
-        }
-    }
+    void length(int, int, LengthRule, double amount) { sum += amount; }
+    void redAllele(int, int, int) { red = true; }
+    void yellowPair(int, int) { yellow = true; }
+    void defectAllele(int, int, int) { ++defects; }
+};
+
+}  // namespace
+
+PlantResult evaluatePlant(const Plant& plant, int level, RandomSource& random) {
+    PlantTally tally;
+    visitLocusRules(plant, level, tally);
 
     PlantResult result;
-    if (red && yellow) {
-        result.colour = FlowerColour::Orange;
-    } else if (red) {
-        result.colour = FlowerColour::Red;
-    } else if (yellow) {
-        result.colour = FlowerColour::Yellow;
-    } else {
-        result.colour = FlowerColour::Green;
-    }
+    result.colour = flowerColourFor(tally.red, tally.yellow);
     const int noise = random.uniformInt(20) - 10;
-    result.length = noise + roundHalfEven(sum * 8.0 + 100.0);
-    if (level == 3 && defects > 0) {
-        result.length -= 10 * defects;
-    }
-    result.defects = defects;
+    result.length = noise + lengthBeforeNoiseFor(tally.sum);
+    result.length -= defectCostFor(tally.defects);
+    result.defects = tally.defects;
     return result;
 }
 

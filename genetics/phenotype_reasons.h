@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "genetics/locus_rules.h"
 #include "genetics/phenotype.h"
 #include "genetics/plant.h"
 
@@ -20,7 +21,7 @@ struct AllelePlace {
 // What a length locus adds to the plant's length sum, and by which rule: a "Q" allele on either
 // homolog adds twice the larger effect; "q" on both adds the second homolog's effect.
 struct LengthContribution {
-    enum class Rule { Dominant, Recessive };
+    using Rule = LengthRule;
     int chromosome = 0;
     int slot = 0;
     Rule rule = Rule::Dominant;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "breeder_picks.h"
 #include "fake_score_board.h"
+#include "field_description.h"
 #include "game/challenge_code.h"
 #include "game/game_session.h"
 #include "genetics/founder.h"
@@ -19,45 +21,6 @@
 
 namespace game_testing {
 namespace {
-
-const char* colourLetter(genetics::FlowerColour c) {
-    switch (c) {
-        case genetics::FlowerColour::Green:
-            return "g";
-        case genetics::FlowerColour::Red:
-            return "r";
-        case genetics::FlowerColour::Yellow:
-            return "y";
-        case genetics::FlowerColour::Orange:
-            return "o";
-    }
-    return "?";
-}
-
-std::string describeField(const game::GameSession& session, int generation) {
-    std::ostringstream out;
-    for (int s = 1; s <= 20; ++s) {
-        const genetics::PlantResult& r = session.plantResults()[s];
-        out << session.populations().at(generation, s).name() << ":" << r.length
-            << colourLetter(r.colour) << (r.defects > 0 ? "*" : "") << (s < 20 ? " " : "");
-    }
-    return out.str();
-}
-
-// The tallest plants that flower, tallest first, the earlier slot first among equals.
-std::vector<int> tallestInFlower(const game::GameSession& session, std::size_t count) {
-    std::vector<int> slots;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            slots.push_back(s);
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    slots.resize(std::min(count, slots.size()));
-    return slots;
-}
 
 struct GameRecord {
     std::string start;    // generation 0

@@ -8,40 +8,15 @@
 #include <string>
 
 #include "game/field_painter.h"
+#include "random_field.h"
 
 namespace {
 
+using field_testing::defectPicture;
+using field_testing::randomField;
 using game::FieldPainter;
 using game::FieldView;
 using genetics::FlowerColour;
-
-QImage defectPicture() {
-    QImage picture(24, 24, QImage::Format_RGB32);
-    picture.fill(QColor(255, 0, 255));
-    picture.setPixelColor(3, 5, QColor(0, 128, 0));
-    return picture;
-}
-
-// Fields of every kind: lengths from below zero to taller than the field, names of one to ten
-// letters, every colour, defects and families at random.
-FieldView randomField(std::mt19937& rng) {
-    FieldView view;
-    const char letters[] = "ABCDEFGHIJKLMNOPQRST0123456789";
-    for (int i = 1; i <= 20; ++i) {
-        const int length = static_cast<int>(rng() % 10);
-        std::string name;
-        for (int c = 0; c <= length; ++c) {
-            name.push_back(letters[rng() % 30]);
-        }
-        view.names[i] = name;
-        view.results[i].length = static_cast<int>(rng() % 440) - 25;
-        view.results[i].colour = static_cast<FlowerColour>(rng() % 4);
-        view.results[i].defects = static_cast<int>(rng() % 3 == 0);
-        view.results[i].sameFamily = rng() % 3 != 0;
-    }
-    view.gapMarkers = rng() % 4 != 0;
-    return view;
-}
 
 // FNV-1a over the pixels' colours, row by row.
 std::uint64_t checksum(const QImage& image) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "breeder_picks.h"
 #include "fake_score_board.h"
 #include "game/game_csv.h"
 #include "game/game_session.h"
@@ -16,6 +17,8 @@
 
 namespace game_testing {
 namespace {
+
+using game_testing::tallestInFlower;
 
 using Record = std::vector<std::string>;
 
@@ -107,21 +110,6 @@ std::string colourName(genetics::FlowerColour c) {
 std::string genotype(const genetics::Plant& plant, int c, int l) {
     return plant.firstHalf.chromosomes[c].loci[l].name.str() + "/" +
            plant.secondHalf.chromosomes[c].loci[l].name.str();
-}
-
-// The tallest plants in flower, as a breeder keeps them.
-std::vector<int> tallestInFlower(const game::GameSession& session, std::size_t count) {
-    std::vector<int> slots;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            slots.push_back(s);
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    slots.resize(std::min(count, slots.size()));
-    return slots;
 }
 
 TEST(GameCsv, AWholeGameReadsBackAsThePlantsTheSessionHolds) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "breeder_picks.h"
 #include "fake_score_board.h"
 #include "game/game_session.h"
 #include "genetics/founder.h"
@@ -79,20 +80,9 @@ const char* const kEnglish =
     " (mind the defect)\n"                                      // 52, level 3
     ">> send us your best score\n";                             // 53
 
-// The breeder's rule: keep the tallest plants that flower (a green plant has no colour).
-std::vector<int> tallestInFlower(const game::GameSession& session, std::size_t count) {
-    std::vector<int> slots;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            slots.push_back(s);
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    slots.resize(std::min(count, slots.size()));
-    return slots;
-}
+// The breeder's rule, game_testing::tallestInFlower (breeder_picks.h): the slots of the tallest
+// plants that flower (a green plant has no colour), tallest first.
+using game_testing::tallestInFlower;
 
 // A click on the field in the middle of a slot: slot s stands at x = 25 s.
 void click(game::GameSession& session, int slot) {

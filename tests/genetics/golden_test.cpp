@@ -8,22 +8,11 @@
 #include "genetics/founder.h"
 #include "genetics/phenotype.h"
 #include "genetics/seeded_random.h"
+#include "support/colour_letter.h"
 
 namespace {
 
-const char* colourLetter(genetics::FlowerColour c) {
-    switch (c) {
-        case genetics::FlowerColour::Green:
-            return "g";
-        case genetics::FlowerColour::Red:
-            return "r";
-        case genetics::FlowerColour::Yellow:
-            return "y";
-        case genetics::FlowerColour::Orange:
-            return "o";
-    }
-    return "?";
-}
+using testing_support::colourLetter;
 
 std::string describeStart(std::uint64_t seed, int level) {
     genetics::SeededRandom random(seed);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "running_score_server.h"
 #include "server/score_http_server.h"
 
 namespace {
@@ -73,29 +74,14 @@ int rawStatus(int port, const std::string& bytes) {
     return std::stoi(answer.substr(9, 3));
 }
 
-class HostileQueries : public testing::Test {
+class HostileQueries : public score_testing::RunningScoreServer {
   protected:
-    void SetUp() override {
-        port_ = server_.bind("127.0.0.1", 0);
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.run(); });
-    }
-    void TearDown() override {
-        server_.stop();
-        thread_.join();
-    }
+    HostileQueries() : RunningScoreServer(10000, false) {}
     int get(const std::string& target) {
         return rawStatus(port_, "GET " + target +
                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                     "Connection: close\r\n\r\n");
     }
-
-    ScoreStore store_{":memory:"};
-    RateLimiter uploads_{10000};
-    ScoreService service_{store_, uploads_};
-    ScoreHttpServer server_{service_};
-    int port_ = 0;
-    std::thread thread_;
 };
 
 const std::string kUpload = "/upload_score.php?";

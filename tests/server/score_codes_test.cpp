@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "running_score_server.h"
 #include "server/score_http_server.h"
 #include "server/score_store.h"
 
@@ -100,31 +101,10 @@ TEST(ScoreStoreCodes, ADatabaseFromBeforeCodesKeepsItsGamesAsGamesWithoutACode) 
     std::filesystem::remove_all(folder);
 }
 
-class ScoreServerCodes : public testing::Test {
+class ScoreServerCodes : public score_testing::RunningScoreServer {
   protected:
-    void SetUp() override {
-        port_ = server_.bind("127.0.0.1", 0);
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.run(); });
-    }
-    void TearDown() override {
-        server_.stop();
-        thread_.join();
-    }
-    httplib::Result get(const std::string& target) {
-        httplib::Client c("127.0.0.1", port_);
-        c.set_connection_timeout(5);
-        c.set_read_timeout(5);
-        return c.Get(target);
-    }
-
-    RateLimiter::Clock::time_point now_{};
-    ScoreStore store_{":memory:"};
-    RateLimiter uploads_{1000, [this] { return now_; }};
-    ScoreService service_{store_, uploads_};
-    ScoreHttpServer server_{service_};
-    int port_ = 0;
-    std::thread thread_;
+    ScoreServerCodes() : RunningScoreServer(1000) {}
+    httplib::Result get(const std::string& target) { return client().Get(target); }
 };
 
 // ")8ABCD" and the score's digits backwards, each raised by 25: 12345 is "NMLKJ", 99 is "RR".

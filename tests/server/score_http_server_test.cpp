@@ -6,35 +6,15 @@
 
 #include <thread>
 
+#include "running_score_server.h"
+
 namespace {
 
 using namespace score_server;
 
-class ScoreServerHttp : public testing::Test {
+class ScoreServerHttp : public score_testing::RunningScoreServer {
   protected:
-    void SetUp() override {
-        port_ = server_.bind("127.0.0.1", 0);
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.run(); });
-    }
-    void TearDown() override {
-        server_.stop();
-        thread_.join();
-    }
-    httplib::Client client() {
-        httplib::Client c("127.0.0.1", port_);
-        c.set_connection_timeout(5);
-        c.set_read_timeout(5);
-        return c;
-    }
-
-    RateLimiter::Clock::time_point now_{};
-    ScoreStore store_{":memory:"};
-    RateLimiter uploads_{5, [this] { return now_; }};
-    ScoreService service_{store_, uploads_};
-    ScoreHttpServer server_{service_};
-    int port_ = 0;
-    std::thread thread_;
+    ScoreServerHttp() : RunningScoreServer(5) {}
 };
 
 TEST_F(ScoreServerHttp, StoresAnUploadAndListsTheBestPerLevel) {

@@ -9,11 +9,8 @@
 #include <thread>
 
 #include "main_window_fixture.h"
-#include "server/rate_limiter.h"
-#include "server/score_http_server.h"
-#include "server/score_service.h"
-#include "server/score_store.h"
 #include "support/modal_answerer.h"
+#include "window_score_server.h"
 
 namespace {
 
@@ -46,15 +43,9 @@ struct InstalledWindow {
 };
 
 TEST(InstalledWindow, WritesInThePlayersFolderAndFindsTheServerOfTheInstallation) {
-    QTemporaryDir serverDir;
-    score_server::ScoreStore store(serverDir.filePath("scores.sqlite").toStdString());
-    score_server::RateLimiter uploads(5);
-    score_server::ScoreService service(store, uploads);
-    score_server::ScoreHttpServer server(service);
-    const int port = server.bind("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { server.run(); });
-    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    window_testing::WindowScoreServer server;
+    ASSERT_GT(server.port(), 0);
+    const QString address = server.address();
 
     ProgramFolder program;
     program.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(address).toUtf8());
@@ -85,7 +76,6 @@ TEST(InstalledWindow, WritesInThePlayersFolderAndFindsTheServerOfTheInstallation
     EXPECT_EQ(shown.boxes, std::vector<std::string>{"highscores: row 0"}) << "no error box";
 
     server.stop();
-    serving.join();
 }
 
 // The score server's address where the player's file, the program folder's and the system's

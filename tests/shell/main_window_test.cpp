@@ -24,13 +24,13 @@
 
 #include "scores/name_dialog.h"
 #include "scores/score_dialog.h"
-#include "server/score_http_server.h"
 #include "shell/about_box.h"
 #include "shell/field_view.h"
 #include "shell/main_window.h"
 #include "shell/main_window_fixture.h"
 #include "shell/notice_dialog.h"
 #include "shell/rtf_reader.h"
+#include "shell/window_score_server.h"
 #include "support/modal_answerer.h"
 #include "support/recording_sound_output.h"
 #include "support/recording_url_opener.h"
@@ -308,16 +308,9 @@ TEST(MainWindow, TheShortExplanationShowsLinesThirtySixToForty) {
 // the next showing of the list fills the level's field.
 TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
     ProgramFolder folder;
-    QTemporaryDir serverDir;
-    score_server::ScoreStore store(serverDir.filePath("scores.sqlite").toStdString());
-    score_server::RateLimiter uploads(5);
-    score_server::ScoreService service(store, uploads);
-    score_server::ScoreHttpServer server(service);
-    const int port = server.bind("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { server.run(); });
-    folder.writeSettings(
-        QStringLiteral("[online]\naddress=http://127.0.0.1:%1/\n").arg(port).toUtf8());
+    WindowScoreServer server;
+    ASSERT_GT(server.port(), 0);
+    folder.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(server.address()).toUtf8());
     QString level1;
     Shown shown;
     auto answerOthers = answerAll(shown);
@@ -354,7 +347,6 @@ TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
 
     server.stop();
-    serving.join();
 }
 
 TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {

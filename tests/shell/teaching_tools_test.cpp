@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "breeder_picks.h"
+#include "field_description.h"
 #include "game/challenge_code.h"
 #include "shell/main_window_fixture.h"
 #include "shell/statistics_window.h"
@@ -23,6 +25,8 @@
 
 namespace {
 
+using game_testing::describeField;
+using game_testing::tallestInFlower;
 using testing_support::ModalAnswerer;
 using namespace window_testing;
 using shell::TeachingText;
@@ -31,35 +35,6 @@ std::string added(const ProgramFolder& folder, const char* prefix, TeachingText 
     shell::LanguageTable table;
     table.load(folder.file(QString::fromLatin1(prefix) + QStringLiteral("lang.txt")).toStdString());
     return table.lineAt(shell::teachingLine(text));
-}
-
-const char* colourLetter(genetics::FlowerColour c) {
-    const char* letters[] = {"g", "r", "y", "o"};
-    return letters[static_cast<int>(c)];
-}
-
-std::string describeField(game::GameSession& session, int generation) {
-    std::ostringstream out;
-    for (int s = 1; s <= 20; ++s) {
-        const genetics::PlantResult& r = session.plantResults()[s];
-        out << session.populations().at(generation, s).name() << ":" << r.length
-            << colourLetter(r.colour) << (r.defects > 0 ? "*" : "") << (s < 20 ? " " : "");
-    }
-    return out.str();
-}
-
-std::vector<int> tallestInFlower(game::GameSession& session, std::size_t count) {
-    std::vector<int> picks;
-    for (int s = 1; s <= 20; ++s) {
-        if (session.plantResults()[s].colour != genetics::FlowerColour::Green) {
-            picks.push_back(s);
-        }
-    }
-    std::stable_sort(picks.begin(), picks.end(), [&](int a, int b) {
-        return session.plantResults()[a].length > session.plantResults()[b].length;
-    });
-    picks.resize(std::min(count, picks.size()));
-    return picks;
 }
 
 // Answers the code dialog with the given texts in turn (then cancels), everything else as
