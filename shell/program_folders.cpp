@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -30,7 +31,10 @@ ProgramFolders chooseProgramFolders(const QString& programFolder, const QString&
     for (const QString& folder : systemConfigFolders) {
         folders.installation.append(withSeparator(folder));
     }
-    if (folderTakesFiles(programFolder)) {
+    // Root can write into an installed program's folder too; what it wrote there would stay
+    // after the package is removed and be read as every player's installation settings.
+    const bool installed = QFile::exists(QDir(programFolder).filePath(kInstalledMarker));
+    if (!installed && folderTakesFiles(programFolder)) {
         folders.written = folders.data;
         return folders;
     }

@@ -23,8 +23,12 @@ struct ProgramFolders {
 // folder that is missing, read-only, on a read-only file system or refused to this user.
 bool folderTakesFiles(const QString& folder);
 
-// Chooses once, at start: the program folder for both when it takes files, else the program
-// folder for the data and configFolder, made when missing, for the written files. A
+// The file an installed program's folder holds beside the program (the package puts it there).
+inline constexpr const char* kInstalledMarker = "brixel.installed";
+
+// Chooses once, at start: the program folder for both when it takes files and is not an
+// installed program's (no kInstalledMarker in it), else the program folder for the data and
+// configFolder, made when missing, for the written files. A
 // configFolder that cannot be made is chosen all the same: every write to it then fails with
 // its own message, as a refused write beside the program would. The installation's settings
 // are looked for in the program folder, then in systemConfigFolders.

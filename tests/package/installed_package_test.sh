@@ -38,7 +38,8 @@ fi
 # The game's package: the program folder, the launcher, the menu entry, icons, metadata.
 game_files=$(dpkg-deb -c "$game_deb" | awk '{print $6}')
 for path in ./usr/lib/games/brixel/brixel ./usr/lib/games/brixel/libbrixel_sdl_audio.so \
-    ./usr/lib/games/brixel/en_lang.txt ./usr/lib/games/brixel/dna2.avi ./usr/games/brixel \
+    ./usr/lib/games/brixel/en_lang.txt ./usr/lib/games/brixel/dna2.avi \
+    ./usr/lib/games/brixel/brixel.installed ./usr/games/brixel \
     ./etc/xdg/brixel/brixel.ini ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/brixel.svg \
     ./usr/share/doc/brixel/copyright; do
@@ -119,4 +120,20 @@ grep -qF "brixel: started; data in $program, written files in $home/.config/brix
 grep -q '^\[namen\]' "$home/.config/brixel/brixel.ini" || fail "brixel.ini holds no high-score list"
 after=$(cd "$root/usr/lib/games/brixel" && ls -A)
 [ "$before" = "$after" ] || fail "the game wrote into its program folder"
+
+# Root may write into the program folder; an installed game started by root writes into root's
+# own folder all the same.
+if [ "$(id -u)" -eq 0 ]; then
+    roothome=$scratch/roothome
+    mkdir -p "$roothome/runtime"
+    chmod 700 "$roothome/runtime"
+    (cd "$roothome" && env -i PATH=/usr/bin:/bin HOME="$roothome" \
+        XDG_CONFIG_HOME="$roothome/.config" XDG_CONFIG_DIRS="$root/etc/xdg" \
+        XDG_RUNTIME_DIR="$roothome/runtime" QT_QPA_PLATFORM=offscreen \
+        SDL_AUDIODRIVER=dummy BRIXEL_CHECK_START=1 timeout 120 "$root/usr/games/brixel") \
+        > /dev/null 2>&1 || fail "the unpacked game started by root did not reach its window"
+    [ -s "$roothome/.config/brixel/brixel.ini" ] || fail "root's game wrote no brixel.ini in its folder"
+    [ "$before" = "$(cd "$root/usr/lib/games/brixel" && ls -A)" ] ||
+        fail "the game started by root wrote into its program folder"
+fi
 echo "installed package: OK"

@@ -36,6 +36,21 @@ TEST(ProgramFolders, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
         << "the write test leaves nothing behind";
 }
 
+// An installed program's folder is never written to, even by one who may (root).
+TEST(ProgramFolders, AnInstalledProgramFolderIsNotWrittenToEvenWhenItCouldBe) {
+    QTemporaryDir program;
+    QTemporaryDir home;
+    QFile marker(QDir(program.path()).filePath(QString::fromLatin1(shell::kInstalledMarker)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ASSERT_TRUE(folderTakesFiles(program.path()));
+    const QString config = home.filePath(QStringLiteral("config/brixel"));
+    const shell::ProgramFolders folders = chooseProgramFolders(program.path(), config);
+    EXPECT_EQ(folders.data, slashed(program.path()));
+    EXPECT_EQ(folders.written, slashed(config));
+    EXPECT_TRUE(QDir(config).exists());
+}
+
 TEST(ProgramFolders, AReadOnlyProgramFolderWritesIntoTheConfigurationFolderMadeForIt) {
     QTemporaryDir program;
     QTemporaryDir home;
