@@ -38,6 +38,12 @@ ProgramFolders chooseProgramFolders(const QString& programFolder, const QString&
         folders.written = folders.data;
         return folders;
     }
+    if (configFolder.isEmpty()) {
+        // No configuration folder (no home): the program folder all the same, whose refused
+        // writes are reported, rather than whatever folder the program was started from.
+        folders.written = folders.data;
+        return folders;
+    }
     QDir().mkpath(configFolder);
     folders.written = withSeparator(configFolder);
     return folders;

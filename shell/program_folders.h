@@ -28,7 +28,9 @@ inline constexpr const char* kInstalledMarker = "brixel.installed";
 
 // Chooses once, at start: the program folder for both when it takes files and is not an
 // installed program's (no kInstalledMarker in it), else the program folder for the data and
-// configFolder, made when missing, for the written files. A
+// configFolder, made when missing, for the written files. Without a configFolder (empty: no
+// home folder) the written files stay in the program folder, where their writes are refused and
+// reported. A
 // configFolder that cannot be made is chosen all the same: every write to it then fails with
 // its own message, as a refused write beside the program would. The installation's settings
 // are looked for in the program folder, then in systemConfigFolders.

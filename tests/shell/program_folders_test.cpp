@@ -67,6 +67,20 @@ TEST(ProgramFolders, AReadOnlyProgramFolderWritesIntoTheConfigurationFolderMadeF
     EXPECT_TRUE(settings.open(QIODevice::WriteOnly)) << "the chosen folder takes files";
 }
 
+// Without a configuration folder the files are not scattered into the current folder.
+TEST(ProgramFolders, WithoutAConfigurationFolderTheProgramFolderIsKept) {
+    QTemporaryDir program;
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    QFile marker(QDir(program.path()).filePath(QString::fromLatin1(shell::kInstalledMarker)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const shell::ProgramFolders folders = chooseProgramFolders(program.path(), QString());
+    QDir::setCurrent(started);
+    EXPECT_EQ(folders.written, slashed(program.path()));
+}
+
 TEST(ProgramFolders, AConfigurationFolderThatCannotBeMadeIsChosenAllTheSame) {
     QTemporaryDir program;
     QTemporaryDir home;
