@@ -24,6 +24,15 @@ void GameHistory::recordGeneration(int generation, const genetics::PopulationTab
     records_.push_back(std::move(record));
 }
 
+const GenerationRecord* GameHistory::find(int generation) const {
+    for (const GenerationRecord& record : records_) {
+        if (record.generation == generation) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
 void GameHistory::recordSelection(const genetics::SelectionFlags& selected) {
     if (!records_.empty()) {
         records_.back().selected = selected;

@@ -35,6 +35,8 @@ class GameHistory {
 
     int level() const { return level_; }
     bool empty() const { return records_.empty(); }
+    // The record of generation g, or nullptr while it has not been evaluated.
+    const GenerationRecord* find(int generation) const;
     const std::vector<GenerationRecord>& generations() const { return records_; }
 
   private:

@@ -223,9 +223,6 @@ void GameSession::keepFinishedGame() {
     finished_.plants = std::move(populations_);
     populations_ = genetics::PopulationTable();
     populations_.keepGameteRecords(true);
-    finished_.results = results_;
-    results_ = {};
-    finished_.level = level_;
     finished_.lastGeneration = -1;
     for (int g = genetics::kLastGeneration; g >= 0; --g) {
         if (finished_.plants.isFilled(g)) {
@@ -247,7 +244,6 @@ void GameSession::evaluate(int generation) {
     const genetics::PopulationEvaluation e =
         genetics::evaluatePopulation(populations_, generation, level_, random_);
     plantResults_ = e.results;
-    results_[generation] = e.results;
     meanLength_ = e.meanLength;
     lengthDeviation_ = e.lengthDeviation;
     allGreen_ = e.allGreen;
@@ -328,13 +324,12 @@ std::optional<genetics::PlantInspection> GameSession::lookInside(int generation,
     if (plants.find(generation, slot) == nullptr) {
         return std::nullopt;
     }
-    const auto& results = (ended ? results_ : finished_.results)[generation];
+    // The history holds the running or the last game until the next start.
     std::optional<genetics::PlantResult> shown;
-    if (results) {
-        shown = (*results)[slot];
+    if (const GenerationRecord* record = history_.find(generation)) {
+        shown = record->results[slot];
     }
-    return genetics::inspectPlant(plants, generation, slot, ended ? level_ : finished_.level,
-                                  shown);
+    return genetics::inspectPlant(plants, generation, slot, history_.level(), shown);
 }
 
 }  // namespace game

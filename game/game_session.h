@@ -152,12 +152,11 @@ class GameSession {
     // Keeps the plants of the game that is ending for looking inside, and empties the table.
     void keepFinishedGame();
 
-    // A game's plants with the evaluation of each generation, as far as the game got.
+    // A game's plants with the records of their gametes, as far as the game got; its level
+    // and each generation's evaluation stay in the history.
     struct PlayedGame {
         genetics::PopulationTable plants;
-        std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results;
         int lastGeneration = -1;  // the generation on display at the end
-        int level = 1;
     };
 
     FrontEnd& frontEnd_;
@@ -169,7 +168,6 @@ class GameSession {
 
     genetics::PopulationTable populations_;
     GameHistory history_;
-    std::array<std::optional<genetics::PlantResults>, genetics::kLastGeneration + 1> results_;
     PlayedGame finished_;  // the game that ended last, until the next start
     genetics::PlantResults plantResults_;
     genetics::SelectionFlags selected_;
