@@ -4,12 +4,16 @@
 #include <QApplication>
 
 #include "bench/first_paint.h"
+#include "shell/font_warm_up.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
     bench::reportMainStart();
+    shell::FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.applicationMade();
     shell::Program program(shell::programFolders());
+    fonts.finish();
     shell::TForm1& window = program.mainWindow();
     bench::ReportFirstPaint report(window);
     QObject::connect(

@@ -8,16 +8,20 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "shell/font_warm_up.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+    shell::FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.applicationMade();
     // The name of the user's configuration folder (~/.config/brixel) and of the desktop entry,
     // whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("brixel"));
     QGuiApplication::setDesktopFileName(QStringLiteral(BRIXEL_APP_ID));
     const shell::ProgramFolders folders = shell::programFolders();
     shell::Program program(folders);
+    fonts.finish();
     if (qEnvironmentVariableIntValue("BRIXEL_CHECK_START") == 1) {
         QObject::connect(
             &program.mainWindow(), &shell::TForm1::startUpFinished, &app,

@@ -9,12 +9,6 @@ namespace shell {
 
 Program::Program(const ProgramFolders& folders)
     : sound_(folders.data + QString::fromLatin1(kSdlAudioModule)) {
-    if (!QImageReader::supportedImageFormats().contains("jpeg")) {
-        QMessageBox::warning(nullptr, QStringLiteral("Brixel game"),
-                             QStringLiteral("Qt's JPEG image reader (libjpeg) is missing: the logo "
-                                            "and the about box picture will not be shown."));
-    }
-
     MainWindowServices services;
     services.programDirectory = folders.data;
     services.writtenDirectory = folders.written;
@@ -22,8 +16,16 @@ Program::Program(const ProgramFolders& folders)
     services.soundOutput = &sound_;
     services.urlOpener = &browser_;
     window_ = std::make_unique<TForm1>(services);
-    QObject::connect(window_.get(), &TForm1::startUpFinished, window_.get(),
-                     [this] { sound_.open(); });
+    // The JPEG reader is asked for once the window is up: asking loads every image reader.
+    QObject::connect(window_.get(), &TForm1::startUpFinished, window_.get(), [this] {
+        if (!QImageReader::supportedImageFormats().contains("jpeg")) {
+            QMessageBox::warning(window_.get(), QStringLiteral("Brixel game"),
+                                 QStringLiteral("Qt's JPEG image reader (libjpeg) is missing: the "
+                                                "logo and the about box picture will not be "
+                                                "shown."));
+        }
+        sound_.open();
+    });
 }
 
 }  // namespace shell

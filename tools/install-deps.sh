@@ -9,7 +9,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine time python3
     # the window, the pictures, the sound
-    qt6-base-dev qt6-svg-dev libsdl2-dev fonts-liberation2
+    qt6-base-dev qt6-svg-dev libsdl2-dev libfontconfig-dev fonts-liberation2
     # the score server
     libcpp-httplib-dev libsqlite3-dev sqlite3
     # loading the score server (tools/server-load.sh)
