@@ -4,21 +4,19 @@
 #include <QApplication>
 
 #include "bench/first_paint.h"
-#include "shell/font_warm_up.h"
 #include "shell/program.h"
+#include "shell/program_application.h"
 
 int main(int argc, char** argv) {
     bench::reportMainStart();
-    shell::FontWarmUp fonts;
-    QApplication app(argc, argv);
-    fonts.applicationMade();
+    shell::ProgramApplication app(argc, argv);
     shell::Program program(shell::programFolders());
-    fonts.finish();
     shell::TForm1& window = program.mainWindow();
     bench::ReportFirstPaint report(window);
     QObject::connect(
-        &window, &shell::TForm1::startUpFinished, &app, [] { QCoreApplication::exit(0); },
+        &window, &shell::TForm1::startUpFinished, &app.application(),
+        [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

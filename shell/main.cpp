@@ -8,23 +8,16 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "shell/font_warm_up.h"
 #include "shell/program.h"
+#include "shell/program_application.h"
 
 int main(int argc, char** argv) {
-    shell::FontWarmUp fonts;
-    QApplication app(argc, argv);
-    fonts.applicationMade();
-    // The name of the user's configuration folder (~/.config/brixel) and of the desktop entry,
-    // whatever the program file is called.
-    QApplication::setApplicationName(QStringLiteral("brixel"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(BRIXEL_APP_ID));
+    shell::ProgramApplication app(argc, argv);
     const shell::ProgramFolders folders = shell::programFolders();
     shell::Program program(folders);
-    fonts.finish();
     if (qEnvironmentVariableIntValue("BRIXEL_CHECK_START") == 1) {
         QObject::connect(
-            &program.mainWindow(), &shell::TForm1::startUpFinished, &app,
+            &program.mainWindow(), &shell::TForm1::startUpFinished, &app.application(),
             [folders] {
                 std::printf(
                     "brixel: started; data in %s, written files in %s, installation settings "
@@ -37,5 +30,5 @@ int main(int argc, char** argv) {
             Qt::QueuedConnection);
     }
     program.mainWindow().show();
-    return app.exec();
+    return QApplication::exec();
 }
