@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "server/query_parsing.h"
+#include "online/query_parsing.h"
 
 namespace score_server {
 

@@ -1,7 +1,7 @@
 #include "server/score_service.h"
 
-#include "game/challenge_code.h"
-#include "server/query_parsing.h"
+#include "online/challenge_code.h"
+#include "online/query_parsing.h"
 #include "server/upload_validation.h"
 
 namespace score_server {
