@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -177,6 +178,21 @@ TEST(AviReader, RefusesFormatsBesideTheOnesItKnows) {
         change.apply(bytes, bitmapHeader(bytes));
         EXPECT_FALSE(avi::readClip(bytes).has_value()) << change.file << ": " << change.what;
     }
+}
+
+// A main header without a frame period leaves it to the stream header: scale / rate seconds.
+TEST(AviReader, TakesTheFramePeriodFromTheStreamWhenTheMainHeaderHasNone) {
+    auto bytes = clipBytes(clipPath("dib8.avi"));
+    const auto chunkData = [&bytes](const char* id) {
+        const auto at = std::search(bytes.begin(), bytes.end(), id, id + 4);
+        return static_cast<std::size_t>(at - bytes.begin()) + 8;
+    };
+    put32(bytes, chunkData("avih"), 0);        // microseconds per frame
+    put32(bytes, chunkData("strh") + 20, 1);   // scale
+    put32(bytes, chunkData("strh") + 24, 15);  // rate: 15 frames a second
+    const auto clip = avi::readClip(bytes);
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(clip->microsecondsPerFrame, 66666);
 }
 
 TEST(AviReader, ReadsTheGamesHelix) {

@@ -1,5 +1,10 @@
+// The WAV decoder: the game's own layout, conversions, chunks it must step over and images it
+// must turn down without asking for the memory their headers claim.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -15,6 +20,7 @@ using shell::decodeWavImage;
 using shell::kSoundFileFormat;
 using sound_test::markedPcm;
 using sound_test::pcm16;
+using sound_test::putLe;
 using sound_test::wavImage;
 
 std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& bytes) {
@@ -98,6 +104,88 @@ TEST(DecodeWavImage, AnUnplayableImageGivesNothing) {
         EXPECT_NO_THROW(out = decodeWavImage(c.image, kSoundFileFormat)) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
+}
+
+// Chunks before "data" are stepped over, each with the pad byte that follows an odd length.
+TEST(DecodeWavImage, ChunksBeforeTheDataAreSkippedWithTheirPadByte) {
+    const std::string pcm = markedPcm(2000, 5);
+    const std::string plain = wavImage(22050, 1, 16, pcm);
+    const auto expected = decodeWavImage(plain, kSoundFileFormat);
+    ASSERT_EQ(std::string(expected.begin(), expected.end()), pcm);
+    for (const std::string info : {"INFOI", "INFOIS", "INFOISF"}) {
+        std::string chunk = "LIST";
+        putLe(chunk, static_cast<std::uint32_t>(info.size()), 4);
+        chunk += info;
+        if (info.size() % 2 != 0) {
+            chunk += '\0';
+        }
+        std::string image = plain;
+        image.insert(36, chunk);  // after the "fmt " chunk
+        std::string riffLength;
+        putLe(riffLength, static_cast<std::uint32_t>(image.size() - 8), 4);
+        image.replace(4, 4, riffLength);
+        EXPECT_EQ(decodeWavImage(image, kSoundFileFormat), expected) << info.size() << " bytes";
+    }
+}
+
+// SDL's allocations while the object lives: the largest one asked for, and any above a bound
+// refused, so that a test can see a huge request without making it.
+class SdlAllocationWatch {
+  public:
+    SdlAllocationWatch() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        saved_ = {malloc_, calloc_, realloc_};
+        largest_ = 0;
+        SDL_SetMemoryFunctions(&watchMalloc, &watchCalloc, &watchRealloc, free_);
+    }
+    ~SdlAllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    SdlAllocationWatch(const SdlAllocationWatch&) = delete;
+    SdlAllocationWatch& operator=(const SdlAllocationWatch&) = delete;
+
+    static std::size_t largest() { return largest_; }
+
+  private:
+    static constexpr std::size_t kRefusedAbove = 64 * 1024 * 1024;
+    struct Originals {
+        SDL_malloc_func malloc;
+        SDL_calloc_func calloc;
+        SDL_realloc_func realloc;
+    };
+
+    static bool allowed(std::size_t size) {
+        largest_ = std::max(largest_, size);
+        return size <= kRefusedAbove;
+    }
+    static void* watchMalloc(std::size_t size) {
+        return allowed(size) ? saved_.malloc(size) : nullptr;
+    }
+    static void* watchCalloc(std::size_t count, std::size_t size) {
+        const std::size_t total = size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size;
+        return allowed(total) ? saved_.calloc(count, size) : nullptr;
+    }
+    static void* watchRealloc(void* old, std::size_t size) {
+        return allowed(size) ? saved_.realloc(old, size) : nullptr;
+    }
+
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+    static inline Originals saved_{};
+    static inline std::size_t largest_ = 0;
+};
+
+// A few bytes whose data chunk claims 4 GB are turned down before anything is allocated for
+// them (SDL's loader would ask for the 4 GB first and find the bytes missing after).
+TEST(DecodeWavImage, AChunkClaimingGigabytesIsNotAllocated) {
+    std::string image = wavImage(22050, 1, 16, markedPcm(8, 1), 1, 0xFFFFFFF0L);
+    ASSERT_EQ(image.size(), 60u);
+    std::string riffLength;  // the file's true length, as a writer would give it
+    putLe(riffLength, static_cast<std::uint32_t>(image.size() - 8), 4);
+    image.replace(4, 4, riffLength);
+    SdlAllocationWatch watch;
+    EXPECT_TRUE(decodeWavImage(image, kSoundFileFormat).empty());
+    EXPECT_LT(SdlAllocationWatch::largest(), 1024u * 1024u) << "bytes asked of SDL's allocator";
 }
 
 }  // namespace

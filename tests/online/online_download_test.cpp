@@ -15,12 +15,14 @@
 
 #include "online/download_to_file.h"
 #include "online/online_top_scores.h"
+#include "support/canned_http_server.h"
 #include "support/local_http_server.h"
 
 namespace {
 
 using scores::DownloadLimits;
 using scores::OnlineTopScores;
+using testing_support::CannedHttpServer;
 using testing_support::LocalHttpServer;
 
 // A listening socket on 127.0.0.1 that accepts nothing: connections complete in the kernel and
@@ -122,11 +124,26 @@ TEST_F(OnlineDownload, FailuresLeaveTheFieldsAndTheOldFile) {
             r.set_content("head\n" + std::string(64 * 1024, 'x') + "\n", "text/plain");
         });
     });
+    // Answers a list whose bytes would be shown if they were taken.
+    const std::string list = "head\nann 900\nbo 700\n";
+    const auto answer = [&list](const std::string& statusLine, std::size_t length) {
+        return "HTTP/1.1 " + statusLine +
+               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(length) +
+               "\r\nConnection: close\r\n\r\n" + list;
+    };
+    CannedHttpServer hostile({
+        {"/cut/thehighscore.php", answer("200 OK", 100)},
+        {"/choices/thehighscore.php", answer("300 Multiple Choices", list.size())},
+        {"/nowhere/thehighscore.php", answer("302 Found", list.size())},
+    });
     SilentListener silent;
     const std::string bases[] = {
         server.address("/elsewhere/"),  // 404
         server.address("/brixel/"),     // 500 with a body
         server.address("/big/"),        // more than 64 KiB
+        hostile.address("/cut/"),       // 20 bytes of the 100 promised, then the end
+        hostile.address("/choices/"),   // a redirect that is not followed
+        hostile.address("/nowhere/"),   // a redirect to no Location
         "http://127.0.0.1:" + std::to_string(SilentListener::closedPort()) + "/",
         "http://127.0.0.1:" + std::to_string(silent.port()) + "/",  // never answers
         "ftp://127.0.0.1/",

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,6 +197,76 @@ TEST(SettingsFile, AReadOnlyFileIsNotReplacedThoughTheFolderIsWritable) {
     SettingsFile(path).writeInteger("sound", "type", 1);
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(readBytes(path), "[sound]\ntype=1\n");
+}
+
+// Runs what in a child process, as the user nobody when this process is root (root may read
+// any file), and gives back the text it returns.
+std::string inUnprivilegedChild(const std::function<std::string()>& what) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        constexpr uid_t kNobody = 65534;
+        std::string result;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+             ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+            result = "cannot become the user nobody";
+        } else {
+            result = what();
+        }
+        const ssize_t written = ::write(pipeEnds[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "the child process failed: " + result;
+    }
+    return result;
+}
+
+// A brixel.ini that its user may write but not read (say, root's file left by a run under
+// sudo) is not replaced by a file holding only the new key: the high scores in it would go.
+TEST(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
+    ScratchFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);  // nobody may make files in it
+    const std::string path = folder.file("brixel.ini");
+    const std::string old = "[namen]\n0=Ann\n1=Bo\n[punten]\n0=900\n1=700\n";
+    writeBytes(path, old);
+    // Root's own file for the user nobody; for any other user, a file without read permission.
+    ASSERT_EQ(::chmod(path.c_str(), ::geteuid() == 0 ? 0600 : 0200), 0);
+    const std::string outcome = inUnprivilegedChild([&]() -> std::string {
+        if (::access(folder.path().c_str(), W_OK | X_OK) != 0) {
+            return "the folder is not writable";
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return "the file is readable";
+        }
+        try {
+            SettingsFile(path).writeInteger("sound", "type", 1);
+            return "the write was not refused";
+        } catch (const SettingsWriteError& error) {
+            return error.what();
+        }
+    });
+    EXPECT_EQ(outcome, "Unable to write to " + path);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
 }
 
 TEST(SettingsFile, RefusedWhenTheFolderIsMissingOrThePathIsAFolder) {
