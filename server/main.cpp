@@ -4,10 +4,12 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/admin_commands.h"
 #include "server/rate_limiter.h"
 #include "server/score_http_server.h"
 #include "server/score_service.h"
@@ -18,8 +20,11 @@ using namespace score_server;
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "brixel-score-server";
-    const ParsedOptions parsed =
-        parseServerOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (isAdminCommand(arguments)) {
+        return runAdminCommand(arguments, program, std::cout, std::cerr);
+    }
+    const ParsedOptions parsed = parseServerOptions(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
                      serverUsage(program).c_str());

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "server/admin_commands.h"
+
 namespace score_server {
 
 namespace {
@@ -73,8 +75,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string serverUsage(const std::string& program) {
-    return "Usage: " + program +
-           " [options]\n"
+    return "Usage: " + program + " [options]\n       " + program +
+           " backup|reset|list ... [--database PATH]\n"
            "The Brixel score server: keeps the games uploaded by the players and serves the best\n"
            "of each level.\n"
            "  GET /upload_score.php?naam=..&lengte=..&level=..&datum=..&score=..[&code=..]\n"
@@ -90,8 +92,11 @@ std::string serverUsage(const std::string& program) {
            "  --uploads-per-second N      uploads allowed per client address and second\n"
            "                              (default 5)\n"
            "  --help                      show this text\n"
+           "\n" +
+           adminCommandsUsage() +
            "\n"
-           "Stop it with Ctrl+C or SIGTERM; every stored game is kept.\n";
+           "Stop it with Ctrl+C or SIGTERM; every stored game is kept. Never move or copy the\n"
+           "database file by hand while a server may run on it: use backup, then reset.\n";
 }
 
 }  // namespace score_server
