@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "online/challenge_code.h"
+#include "server/class_book.h"
 
 namespace score_server {
 
@@ -25,10 +26,14 @@ struct CommandLine {
     std::string database = "brixel-scores.sqlite";
     std::optional<std::string> code;
     bool all = false;
+    bool newKey = false;
+    bool listClasses = false;
+    std::string url;
     std::vector<std::string> positional;
 };
 
-CommandLine parse(const std::vector<std::string>& arguments, bool takesCode, bool takesAll) {
+CommandLine parse(const std::vector<std::string>& arguments, bool takesCode, bool takesAll,
+                  bool classOptions = false) {
     CommandLine line;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string name = arguments[i];
@@ -60,6 +65,12 @@ CommandLine parse(const std::vector<std::string>& arguments, bool takesCode, boo
             line.code = *normalised;
         } else if (name == "--all" && takesAll && !value) {
             line.all = true;
+        } else if (name == "--new-key" && classOptions && !value) {
+            line.newKey = true;
+        } else if (name == "--list" && classOptions && !value) {
+            line.listClasses = true;
+        } else if (name == "--url" && classOptions) {
+            line.url = takeValue();
         } else if (name.rfind("--", 0) == 0) {
             throw CommandError(2, "unknown option for " + arguments[0] + ": " + arguments[i]);
         } else {
@@ -280,11 +291,58 @@ int list(const CommandLine& line, std::ostream& out) {
     return 0;
 }
 
+int registerClass(const CommandLine& line, std::ostream& out) {
+    {
+        Database db(line.database);
+        db.requireGames();
+    }
+    ClassBook book(line.database);
+    if (line.listClasses) {
+        if (!line.positional.empty() || line.newKey) {
+            throw CommandError(2, "class --list takes nothing else");
+        }
+        for (const std::string& code : book.codes()) {
+            out << code << "\n";
+        }
+        return 0;
+    }
+    if (line.positional.size() != 1) {
+        throw CommandError(2, "class needs one code: class CODE [--new-key] [--url URL]");
+    }
+    const std::string& text = line.positional.front();
+    const auto code = game::normaliseChallengeCode(text);
+    if (!code || code->empty()) {
+        throw CommandError(2, "class: \"" + text + "\" is not up to 12 letters and digits");
+    }
+    const auto key = book.registerClass(*code, line.newKey);
+    if (!key) {
+        throw CommandError(1, "class " + *code +
+                                  " is registered already; its key is kept only as a hash. "
+                                  "class " + *code + " --new-key makes a new one (the old "
+                                  "address then stops working)");
+    }
+    std::string base = line.url;
+    if (base.empty()) {
+        char host[256] = "localhost";
+        ::gethostname(host, sizeof host - 1);
+        base = std::string("http://") + host + ":8642/";
+    }
+    if (base.back() != '/') {
+        base += '/';
+    }
+    out << (line.newKey ? "class " + *code + ": new key; the old address no longer opens the page\n"
+                        : "class " + *code + " registered\n")
+        << "Open its page (keep this address to yourself; it is shown only now):\n"
+        << base << "class/" << *code << "?key=" << *key << "\n";
+    return 0;
+}
+
 }  // namespace
 
 bool isAdminCommand(const std::vector<std::string>& arguments) {
     return !arguments.empty() &&
-           (arguments[0] == "backup" || arguments[0] == "reset" || arguments[0] == "list");
+           (arguments[0] == "backup" || arguments[0] == "reset" || arguments[0] == "list" ||
+            arguments[0] == "class");
 }
 
 int runAdminCommand(const std::vector<std::string>& arguments, const std::string& program,
@@ -297,7 +355,13 @@ int runAdminCommand(const std::vector<std::string>& arguments, const std::string
         if (command == "reset") {
             return reset(parse(arguments, true, true), out);
         }
+        if (command == "class") {
+            return registerClass(parse(arguments, false, false, true), out);
+        }
         return list(parse(arguments, true, false), out);
+    } catch (const StoreError& e) {
+        err << program << ": " << e.what() << "\n";
+        return 1;
     } catch (const CommandError& e) {
         err << program << ": " << e.what() << "\n";
         if (e.exitCode == 2) {
@@ -312,7 +376,11 @@ std::string adminCommandsUsage() {
            "  backup FILE                 copy every game into the new database file FILE\n"
            "  reset --code CODE | --all   remove the games of one class code, or every game\n"
            "  list [--code CODE]          print the games as CSV: date, level, name, score,\n"
-           "                              length, code, received\n";
+           "                              length, code, received\n"
+           "  class CODE [--url URL]      register a class: prints the address of its page,\n"
+           "                              /class/CODE?key=KEY (URL: this server's address)\n"
+           "  class CODE --new-key        replace the key of a class's page\n"
+           "  class --list                list the registered classes\n";
 }
 
 std::string csvField(const std::string& text) {

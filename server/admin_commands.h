@@ -5,6 +5,8 @@
 //   backup FILE                  a consistent copy of every game, in a new file FILE
 //   reset --code CODE | --all    removes the games of one class code, or every game
 //   list [--code CODE]           the games as CSV on standard output
+//   class CODE [--new-key] [--url URL], class --list
+//                                registers a class's page and prints its address with its key
 // Each takes --database PATH as the server does (default brixel-scores.sqlite) and refuses to
 // make a database where there is none.
 //
