@@ -33,7 +33,7 @@ namespace {
 
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr auto kDrainFor = std::chrono::seconds(2);  // reading what follows a refusal
-constexpr std::size_t kDrainBytes = 1 << 20;         // at most, before closing anyway
+constexpr std::size_t kDrainBytes = 256 * 1024;      // at most, before closing anyway
 constexpr std::size_t kFirstBuffer = 2048;           // a connection's first input buffer
 constexpr std::size_t kLargestBuffer = 16 * 1024;    // more than one request's bounds
 constexpr std::size_t kReservedFiles = 64;           // the database, the listener, the rest
