@@ -2,7 +2,7 @@
 # The score server under load on 127.0.0.1, next to nginx serving the same bytes as a static file.
 #
 # Builds brixel-score-server in Release (in the build folder given, default build/bench), starts
-# it on a free port with a database in a temporary folder and --uploads-per-second 10000 (the
+# it on a free port with a database in a temporary folder and --uploads-per-second 1000000 (the
 # largest allowed, so that the rate limit of one client address stays out of the way), stores
 # one game per level, and starts nginx as a process of its own (configuration, pid file and logs
 # in the temporary folder, access log off) on another free port, serving a file with the bytes of
@@ -24,7 +24,7 @@ build=${1:-build/bench}
 duration=${DURATION:-30s}
 connections=${CONNECTIONS:-100}
 threads=${THREADS:-2}
-uploads_per_second=10000
+uploads_per_second=1000000
 
 say() { printf '%s\n' "$*"; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
