@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "bench/first_paint.h"
-#include "shell/program.h"
-#include "shell/program_application.h"
+#include "window/program.h"
+#include "window/program_application.h"
 
 int main(int argc, char** argv) {
     bench::reportMainStart();
@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     bench::ReportFirstPaint report(window);
     QObject::connect(
         &window, &shell::TForm1::startUpFinished, &app.application(),
-        [] { QCoreApplication::exit(0); },
-        Qt::QueuedConnection);
+        [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

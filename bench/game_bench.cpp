@@ -18,11 +18,11 @@
 #include "game/game_session.h"
 #include "genetics/founder.h"
 #include "genetics/seeded_random.h"
-#include "scores/high_score_table.h"
-#include "scores/settings_file.h"
-#include "shell/language_table.h"
-#include "shell/rtf_reader.h"
-#include "shell/sound_bank.h"
+#include "media/rtf/rtf_reader.h"
+#include "sound/sound_bank.h"
+#include "storage/high_score_table.h"
+#include "storage/settings_file.h"
+#include "text/language_table.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "genetics/plant_inspection.h"
 #include "genetics/population.h"
 #include "genetics/random_source.h"
-#include "shell/language_table.h"
+#include "text/language_table.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/query_parsing.h"
+#include "online/query_parsing.h"
 
 namespace score_server {
 

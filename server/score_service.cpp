@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "game/challenge_code.h"
-#include "server/query_parsing.h"
+#include "online/challenge_code.h"
+#include "online/query_parsing.h"
 #include "server/upload_validation.h"
 
 namespace score_server {

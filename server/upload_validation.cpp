@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/challenge_code.h"
-#include "scores/text_encoding.h"
-#include "server/score_unscramble.h"
+#include "online/challenge_code.h"
+#include "online/score_unscramble.h"
+#include "text/text_encoding.h"
 
 namespace score_server {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/query_parsing.h"
+#include "online/query_parsing.h"
 #include "server/score_entry.h"
 
 namespace score_server {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's animation data/dna2.avi (a turning DNA helix: 12 frames, 28 x 124, RLE8)
-and the small clips that the AVI reader's tests read (tests/shell/avi_clips/).
+and the small clips that the AVI reader's tests read (tests/media/avi_clips/).
 
 Nothing at hand writes RLE8 AVI files, so this script does: RIFF chunks, the stream headers,
 the palette, the frames and an idx1 index. Only the Python standard library is used, and the
@@ -14,7 +14,7 @@ import os
 import struct
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CLIPS = os.path.join(ROOT, "tests", "shell", "avi_clips")
+CLIPS = os.path.join(ROOT, "tests", "media", "avi_clips")
 
 BI_RGB = 0
 BI_RLE8 = 1

@@ -12,10 +12,10 @@
 #include "breeder_picks.h"
 #include "fake_score_board.h"
 #include "field_description.h"
-#include "game/challenge_code.h"
 #include "game/game_session.h"
 #include "genetics/founder.h"
 #include "genetics/seeded_random.h"
+#include "online/challenge_code.h"
 #include "recording_front_end.h"
 #include "session_fixture.h"
 

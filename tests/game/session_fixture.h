@@ -11,8 +11,8 @@
 #include "game_script.h"
 #include "genetics/founder.h"
 #include "recording_front_end.h"
-#include "shell/language_table.h"
 #include "support/scripted_random.h"
+#include "text/language_table.h"
 
 namespace game_testing {
 

@@ -8,7 +8,7 @@
 //   game/game_session.h     the rules of a game: this test drives it, as the window will
 //   game/front_end.h        everything the session shows the player; here a recorder
 //   game/score_board.h      the high-score table as the session sees it; here a fake
-//   shell/language_table.h  every text the player reads, by line number
+//   text/language_table.h   every text the player reads, by line number
 // All chance comes from one genetics::RandomSource; a fixed seed makes this game the same on
 // every run.
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "genetics/seeded_random.h"
-#include "scores/online_top_scores.h"
-#include "scores/upload_address.h"
+#include "online/online_top_scores.h"
+#include "online/upload_address.h"
 #include "server/score_http_server.h"
 #include "support/recording_url_opener.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/challenge_code.h"
-#include "server/query_parsing.h"
+#include "online/challenge_code.h"
+#include "online/query_parsing.h"
+#include "online/score_unscramble.h"
 #include "server/score_service.h"
-#include "server/score_unscramble.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static score_server::ScoreStore store(":memory:");

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "genetics/random_source.h"
-#include "scores/score_scramble.h"
-#include "server/score_unscramble.h"
+#include "online/score_scramble.h"
+#include "online/score_unscramble.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The game's scramble and the server's unscramble together, and the whole upload address read
 // back by the server's query parsing and checks.
-#include "server/score_unscramble.h"
+#include "online/score_unscramble.h"
 
 #include <gtest/gtest.h>
 
 #include "genetics/seeded_random.h"
-#include "scores/score_scramble.h"
-#include "scores/upload_address.h"
-#include "server/query_parsing.h"
+#include "online/query_parsing.h"
+#include "online/score_scramble.h"
+#include "online/upload_address.h"
 #include "server/upload_validation.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/query_parsing.h"
+#include "online/query_parsing.h"
 
 namespace {
 

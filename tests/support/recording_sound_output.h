@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/sound_bank.h"
-#include "shell/sound_output.h"
+#include "sound/sound_bank.h"
+#include "sound/sound_output.h"
 
 namespace testing_support {
 

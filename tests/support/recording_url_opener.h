@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "scores/url_opener.h"
+#include "online/url_opener.h"
 
 namespace testing_support {
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "media/wav/wav_decoder.h"
+#include "support/wav_files.h"
+
+namespace {
+
+using shell::decodeWavImage;
+using shell::kSoundFileFormat;
+using sound_test::markedPcm;
+using sound_test::pcm16;
+using sound_test::wavImage;
+
+std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::int16_t> out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        out.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return out;
+}
+
+TEST(DecodeWavImage, TheGamesOwnLayoutComesOutUnchanged) {
+    const std::string pcm = markedPcm(5000, 7);
+    const auto out = decodeWavImage(wavImage(22050, 1, 16, pcm), kSoundFileFormat);
+    EXPECT_EQ(std::string(out.begin(), out.end()), pcm);
+}
+
+// Other layouts are converted to the device layout: the length follows the rate, a steady level
+// stays the same level.
+TEST(DecodeWavImage, ConvertsOtherLayouts) {
+    struct Case {
+        int rate;
+        int channels;
+        int bits;
+        std::string frame;  // one frame at half of full scale
+    };
+    const Case cases[] = {
+        {22050, 1, 8, std::string(1, '\xC0')}, {11025, 1, 8, std::string(1, '\xC0')},
+        {44100, 2, 16, pcm16({16384, 16384})}, {22050, 2, 16, pcm16({16384, 16384})},
+        {8000, 1, 16, pcm16({16384})},
+    };
+    for (const Case& c : cases) {
+        const int frames = c.rate / 2;  // half a second
+        std::string pcm;
+        for (int i = 0; i < frames; ++i) {
+            pcm += c.frame;
+        }
+        const auto samples =
+            samplesOf(decodeWavImage(wavImage(c.rate, c.channels, c.bits, pcm), kSoundFileFormat));
+        const double expected = 22050 / 2;
+        EXPECT_NEAR(static_cast<double>(samples.size()), expected, expected * 0.02) << c.rate;
+        ASSERT_GT(samples.size(), 200u);
+        // Away from the edges, where a resampler's filter rings.
+        for (std::size_t i = 100; i + 100 < samples.size(); ++i) {
+            ASSERT_NEAR(samples[i], 16384, 330) << c.rate << " " << c.channels << " " << i;
+        }
+    }
+}
+
+// What the sound output cannot play gives nothing, without an exception.
+TEST(DecodeWavImage, AnUnplayableImageGivesNothing) {
+    const std::string pcm = markedPcm(2000, 3);
+    const std::string good = wavImage(22050, 1, 16, pcm);
+    std::string garbage(3000, '\0');
+    std::mt19937 bits(42);
+    for (char& c : garbage) {
+        c = static_cast<char>(bits() & 0xFF);
+    }
+    std::string notWave = good;
+    notWave.replace(8, 4, "AVI ");
+    struct Case {
+        const char* what;
+        std::string image;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"garbage", garbage},
+        {"only the RIFF tag", "RIFF"},
+        {"header cut off", good.substr(0, 30)},
+        {"data chunk shorter than its header says", good.substr(0, good.size() - 1000)},
+        {"a chunk claiming gigabytes", wavImage(22050, 1, 16, pcm, 1, 0xFFFFFFF0L)},
+        {"data chunk empty", wavImage(22050, 1, 16, "")},
+        {"not WAVE", notWave},
+        {"unknown encoding", wavImage(22050, 1, 16, pcm, 0x55)},
+        {"no channels", wavImage(22050, 0, 16, pcm)},
+        {"1 Hz", wavImage(1, 1, 16, pcm)},
+        {"a million Hz", wavImage(1000000, 1, 16, pcm)},
+        {"3-bit samples", wavImage(22050, 1, 3, pcm)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> out{1};
+        EXPECT_NO_THROW(out = decodeWavImage(c.image, kSoundFileFormat)) << c.what;
+        EXPECT_TRUE(out.empty()) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+#include "storage/settings_file.h"
+
+namespace {
+
+using scores::SettingsFile;
+using scores::SettingsWriteError;
+using scores_testing::readBytes;
+using scores_testing::ScratchFolder;
+using scores_testing::writeBytes;
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The message a refused write must carry, checked together with the exception's path.
+void expectRefused(const std::function<void()>& write, const std::string& path) {
+    try {
+        write();
+        ADD_FAILURE() << "the write to " << path << " was not refused";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
+        EXPECT_EQ(error.path(), path);
+    }
+}
+
+TEST(SettingsFile, MissingFileReadsAsDefaultsAndIsCreatedByTheFirstWrite) {
+    ScratchFolder folder;
+    SettingsFile settings(folder.file("brixel.ini"));
+    EXPECT_FALSE(settings.exists());
+    EXPECT_EQ(settings.readText("general", "language", "en_"), "en_");
+    EXPECT_EQ(settings.readInteger("sound", "type", 1), 1);
+
+    settings.writeText("general", "language", "nl_");
+    settings.writeInteger("sound", "type", 0);
+    EXPECT_TRUE(settings.exists());
+    EXPECT_EQ(readBytes(settings.path()), "[general]\nlanguage=nl_\n\n[sound]\ntype=0\n");
+    EXPECT_EQ(SettingsFile(settings.path()).readText("general", "language", "en_"), "nl_");
+    EXPECT_EQ(SettingsFile(settings.path()).readInteger("sound", "type", 1), 0);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+}
+
+TEST(SettingsFile, ReadsIntegersOnlyFromIntegerText) {
+    struct Case {
+        const char* stored;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+0012", 12},
+        {"  5  ", 5},
+        {"\"6\"", 6},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", -99},
+        {"12abc", -99},
+        {"0x10", -99},
+        {"", -99},
+        {"1 2", -99},
+    };
+    ScratchFolder folder;
+    SettingsFile settings(folder.file("brixel.ini"));
+    for (const Case& c : cases) {
+        writeBytes(settings.path(), std::string("[sound]\ntype=") + c.stored + "\n");
+        EXPECT_EQ(settings.readInteger("sound", "type", -99), c.value) << c.stored;
+    }
+    settings.writeInteger("sound", "type", INT32_MIN);
+    EXPECT_EQ(readBytes(settings.path()), "[sound]\ntype=-2147483648\n");
+}
+
+TEST(SettingsFile, WriteKeepsTheRestOfTheFileByteForByte) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    writeBytes(path,
+               "; written by hand \xE9\r\n[Sound]\r\nType = 1\r\n\r\n[namen]\r\n0=Jos\xE9\r\n");
+    SettingsFile settings(path);
+    settings.writeInteger("sound", "type", 0);
+    settings.writeText("general", "language", "de_");
+    EXPECT_EQ(readBytes(path),
+              "; written by hand \xE9\r\n[Sound]\r\nType = 0\r\n\r\n[namen]\r\n0=Jos\xE9\r\n"
+              "\r\n[general]\r\nlanguage=de_\r\n");
+    EXPECT_EQ(settings.readText("namen", "0", ""), "Jos\xC3\xA9");
+}
+
+TEST(SettingsFile, BatchIsOneReplacementOrNothing) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    writeBytes(path, "[a]\nk=1\n");
+    SettingsFile settings(path);
+
+    settings.update([](SettingsFile::Batch& batch) {
+        batch.writeText("a", "k", "2");
+        batch.writeText("b", "j", "x");
+        batch.writeInteger("a", "n", 3);
+    });
+    EXPECT_EQ(readBytes(path), "[a]\nk=2\nn=3\n\n[b]\nj=x\n");
+
+    EXPECT_THROW(settings.update([](SettingsFile::Batch& batch) {
+        batch.writeText("a", "k", "lost");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(readBytes(path), "[a]\nk=2\nn=3\n\n[b]\nj=x\n");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+
+    // A batch that writes nothing does not create the file.
+    SettingsFile absent(folder.file("absent.ini"));
+    absent.update([](SettingsFile::Batch&) {});
+    EXPECT_FALSE(absent.exists());
+}
+
+TEST(SettingsFile, WriteKeepsPermissionsAndFollowsALink) {
+    ScratchFolder folder;
+    const std::string target = folder.file("real.ini");
+    const std::string link = folder.file("brixel.ini");
+    writeBytes(target, "[a]\nk=1\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink(target, link);
+
+    SettingsFile(link).writeText("a", "k", "2");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(target), "[a]\nk=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(SettingsFile, RefusedWriteLeavesTheOldFileUntouched) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    std::string old = "; keep me\r\n[namen]\r\n";
+    for (int n = 0; n < 10; ++n) {
+        old += std::to_string(n) + "=Jos\xE9\r\n";
+    }
+    writeBytes(path, old);
+    SettingsFile settings(path);
+    {
+        // The new file is larger than any file may grow now: its write fails part-way.
+        scores_testing::FileSizeLimit limit(old.size());
+        expectRefused([&] { settings.writeText("namen", "0", std::string(200, 'x')); }, path);
+        expectRefused(
+            [&] {
+                settings.update([](SettingsFile::Batch& batch) {
+                    for (int n = 0; n < 10; ++n) {
+                        batch.writeText("namen", std::to_string(n), "Zo\xC3\xAB Zo\xC3\xAB");
+                    }
+                });
+            },
+            path);
+    }
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+    settings.writeText("namen", "0", "Ann");
+    EXPECT_EQ(settings.readText("namen", "0", ""), "Ann");
+}
+
+TEST(SettingsFile, AReadOnlyFileIsNotReplacedThoughTheFolderIsWritable) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    const std::string old = "[sound]\ntype=0\n";
+    for (const mode_t mode : {0444, 0400, 0}) {
+        writeBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        SettingsFile settings(path);
+        expectRefused([&] { settings.writeInteger("sound", "type", 1); }, path);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(readBytes(path), old) << std::oct << mode;
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+    }
+    // Writable by its group only still counts as writable.
+    writeBytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0460), 0);
+    SettingsFile(path).writeInteger("sound", "type", 1);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(readBytes(path), "[sound]\ntype=1\n");
+}
+
+TEST(SettingsFile, RefusedWhenTheFolderIsMissingOrThePathIsAFolder) {
+    ScratchFolder folder;
+    const std::string inMissingFolder = folder.file("gone/brixel.ini");
+    expectRefused([&] { SettingsFile(inMissingFolder).writeText("a", "k", "v"); }, inMissingFolder);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("gone")));
+
+    // Something that cannot be read is never replaced.
+    const std::string aFolder = folder.file("brixel.ini");
+    std::filesystem::create_directory(aFolder);
+    writeBytes(folder.file("brixel.ini/inside"), "x");
+    SettingsFile settings(aFolder);
+    EXPECT_TRUE(settings.exists());
+    EXPECT_EQ(settings.readText("a", "k", "default"), "default");
+    expectRefused([&] { settings.writeText("a", "k", "v"); }, aFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+    EXPECT_EQ(namesIn(aFolder), std::vector<std::string>{"inside"});
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+}
+
+TEST(SettingsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextWrite) {
+    ScratchFolder folder;
+    const std::string path = folder.file("brixel.ini");
+    writeBytes(path, "[sound]\ntype=1\n");
+    // What writers killed part-way leave behind: new files under the name a write gives them.
+    writeBytes(folder.file("brixel.ini.tmp-4242-0"), "[sound]\nty");
+    writeBytes(folder.file("brixel.ini.tmp-1-17"), "");
+    // One that a writer is still filling (it holds the lock a writer takes on its new file).
+    const std::string busy = folder.file("brixel.ini.tmp-77-3");
+    writeBytes(busy, "[sound]\n");
+    const int busyFd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX | LOCK_NB), 0);
+    // Files that only look alike belong to someone else.
+    const std::vector<std::string> others = {"brixel.ini.bak", "brixel.ini.tmp-12-",
+                                             "brixel.ini.tmp-notes", "brixel.ini.tmp-1-2-3",
+                                             "other.ini.tmp-3-4"};
+    for (const std::string& name : others) {
+        writeBytes(folder.file(name), "x");
+    }
+
+    SettingsFile settings(path);
+    EXPECT_EQ(settings.readInteger("sound", "type", 9), 1);
+    settings.writeInteger("sound", "type", 0);
+    EXPECT_EQ(readBytes(path), "[sound]\ntype=0\n");
+    std::vector<std::string> expected = others;
+    expected.push_back("brixel.ini");
+    expected.push_back("brixel.ini.tmp-77-3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(readBytes(busy), "[sound]\n");
+
+    // Once its writer is gone, its file goes with the next write too.
+    ::close(busyFd);
+    settings.writeInteger("sound", "type", 1);
+    expected.erase(std::find(expected.begin(), expected.end(), "brixel.ini.tmp-77-3"));
+    EXPECT_EQ(namesIn(folder.path()), expected);
+}
+
+}  // namespace

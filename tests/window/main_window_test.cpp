@@ -1,0 +1,381 @@
+// The main window with its real widgets, offscreen: the start-up sequence, a whole game clicked
+// through the buttons and the field, the language menu, the sound menu and the close question.
+// Every modal box is answered by a ModalAnswerer, which also records what it was shown.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <map>
+#include <thread>
+
+#include "media/rtf/rtf_reader.h"
+#include "support/modal_answerer.h"
+#include "support/recording_sound_output.h"
+#include "support/recording_url_opener.h"
+#include "window/about_box.h"
+#include "window/field_view.h"
+#include "window/main_window.h"
+#include "window/main_window_fixture.h"
+#include "window/name_dialog.h"
+#include "window/notice_dialog.h"
+#include "window/score_dialog.h"
+#include "window/window_score_server.h"
+
+namespace {
+
+using testing_support::ModalAnswerer;
+
+using namespace window_testing;
+
+TEST(MainWindow, StartsInTheIdleLookWithEnglishTexts) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    EXPECT_TRUE(shown.boxes.empty()) << shown.boxes.front();
+    EXPECT_EQ(w.form->languagePrefix(), QStringLiteral("en_"));
+    EXPECT_TRUE(w.c().English->isChecked());
+    EXPECT_TRUE(w.c().Soundcard1->isChecked());
+    EXPECT_TRUE(w.c().Level_1->isChecked());
+    EXPECT_TRUE(w.c().startbtn->isVisible());
+    EXPECT_FALSE(w.c().advance->isVisible());
+    EXPECT_FALSE(w.c().selall->isEnabled());
+    EXPECT_FALSE(w.c().BitBtn1->isEnabled());
+    EXPECT_FALSE(w.c().refreshbtn->isEnabled());
+    EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_FALSE(w.c().RichEdit1->toPlainText().isEmpty());
+    EXPECT_EQ(w.c().BitBtn1->text().toStdString(), w.line(43));
+    EXPECT_EQ(w.c().selall->text().toStdString(), w.line(48));
+    EXPECT_EQ(w.form->applicationTitle().toStdString(), w.line(1));
+    EXPECT_EQ(w.form->windowTitle(), QStringLiteral("het brixel-spel"));
+    EXPECT_EQ(w.c().Panel2->text(), QStringLiteral("0000"));
+    // The window can be minimised, not maximised.
+    EXPECT_TRUE(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.form->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(MainWindow, AWholeGameThroughTheWidgets) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    auto& session = w.form->session();
+
+    // Start: the name, the field of generation 0, the ding.
+    QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
+    ASSERT_EQ(shown.boxes, std::vector<std::string>{"name"});
+    EXPECT_EQ(w.form->windowTitle().toStdString(), "Tester" + w.line(34));
+    EXPECT_FALSE(w.c().RichEdit1->isVisible());
+    EXPECT_TRUE(w.c().advance->isVisible());
+    EXPECT_FALSE(w.c().startbtn->isVisible());
+    EXPECT_TRUE(w.c().selall->isEnabled());
+    EXPECT_FALSE(w.c().Level_1->isEnabled());
+    ASSERT_FALSE(w.sound.played().empty());
+    EXPECT_EQ(folder.soundName(w.sound.played().front()), "ding2.wav");
+    const QImage& field = w.form->fieldImage();
+    EXPECT_EQ(field.pixelColor(100, 353 - 23), QColor(0, 0, 128));  // the ground line
+
+    // Nothing selected: refused, and nothing changes.
+    shown.boxes.clear();
+    QTest::mouseClick(w.c().advance, Qt::LeftButton);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0], "Error: " + w.line(31));
+    EXPECT_EQ(session.generation(), 0);
+
+    // A click on the field selects the plant in that slot and draws its marker.
+    const int first = colouredSlots(w).at(0);
+    clickField(w, 25 * first);
+    EXPECT_TRUE(session.isSelected(first));
+    EXPECT_EQ(field.pixelColor(25 * first, 353 - 10), QColor(128, 0, 0));
+    EXPECT_EQ(w.c().Panel3->text().toStdString(), "1" + w.line(49));
+
+    // Three generations of selfing the coloured plants.
+    for (int generation = 1; generation <= 3; ++generation) {
+        if (generation > 1) {
+            const auto coloured = colouredSlots(w);
+            ASSERT_FALSE(coloured.empty());
+            clickField(w, 25 * coloured.front());
+            clickField(w, 25 * coloured.back());
+        }
+        shown.boxes.clear();
+        QTest::mouseClick(w.c().advance, Qt::LeftButton);
+        ASSERT_EQ(session.generation(), generation);
+    }
+    EXPECT_EQ(shown.boxes, std::vector<std::string>{"Information: " + w.line(12)});
+    EXPECT_EQ(w.c().advance->text().toStdString(), w.line(15));
+
+    // Generation 3 needs exactly two plants: select all is refused.
+    shown.boxes.clear();
+    QTest::mouseClick(w.c().selall, Qt::LeftButton);
+    QTest::mouseClick(w.c().advance, Qt::LeftButton);
+    EXPECT_EQ(shown.boxes, std::vector<std::string>{"Error: " + w.line(30)});
+    EXPECT_EQ(session.generation(), 3);
+    EXPECT_EQ(session.selectedCount(), 0);
+
+    // The cross and the score.
+    const auto coloured = colouredSlots(w);
+    ASSERT_GE(coloured.size(), 2u);
+    clickField(w, 25 * coloured.front());
+    clickField(w, 25 * coloured.back());
+    shown.boxes.clear();
+    QTest::mouseClick(w.c().advance, Qt::LeftButton);
+    ASSERT_FALSE(shown.boxes.empty());
+    EXPECT_TRUE(shown.contains(w.line(16))) << shown.boxes.front();
+    EXPECT_EQ(session.generation(), 5);
+    EXPECT_EQ(w.c().advance->text().toStdString(), w.line(28));
+    EXPECT_EQ(w.c().Panel2->text(), QString::number(session.score()));
+    EXPECT_FALSE(w.c().refreshbtn->isEnabled());
+    // Either the game entered the list, or line 27 said why not, or green hybrids made the
+    // score 0 (lines 17 and 18) and the list was not looked at.
+    EXPECT_TRUE(shown.contains("highscores: row") || shown.contains(w.line(27)) ||
+                shown.contains("notice: " + w.line(17)))
+        << [&] {
+               std::string all;
+               for (const auto& b : shown.boxes) {
+                   all += b + " | ";
+               }
+               return all;
+           }();
+
+    // Clicks on the field change nothing now; the next click on the button closes the game.
+    const QImage before = field.copy();
+    clickField(w, 25 * 5);
+    EXPECT_EQ(field, before);
+    QTest::mouseClick(w.c().advance, Qt::LeftButton);
+    EXPECT_TRUE(w.c().startbtn->isVisible());
+    EXPECT_FALSE(w.c().advance->isVisible());
+    EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_TRUE(w.c().Level_1->isEnabled());
+    EXPECT_EQ(session.populations().heldCount(), 0);
+}
+
+TEST(MainWindow, TheHighScoreListFromTheMenuRedrawsTheFieldOnlyOnceAGameHasStarted) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().highscore1->trigger();
+    EXPECT_EQ(shown.boxes, std::vector<std::string>{"highscores: row 0"});
+    EXPECT_EQ(w.form->fieldImage().pixelColor(300, 200), QColor(222, 222, 222));  // untouched
+
+    QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
+    QImage drawn = w.form->fieldImage().copy();
+    w.form->clearField();  // as a covering dialog would leave it
+    w.c().highscore1->trigger();
+    EXPECT_EQ(w.form->fieldImage(), drawn);
+}
+
+TEST(MainWindow, CloseQuestionNoKeepsTheWindowAndStoresTheSoundSettingAllTheSame) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown.boxes.push_back(box->text().toStdString());
+        box->button(QMessageBox::No)->click();
+    });
+    Window w(folder);
+    w.c().nosound1->trigger();
+    EXPECT_FALSE(w.form->close());
+    EXPECT_TRUE(w.form->isVisible());
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0], w.line(41));
+    EXPECT_EQ(w.form->settings().readInteger("sound", "type", -1), 0);
+
+    answerer.setAnswer([](QWidget* modal) {
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click();
+    });
+    w.c().Soundcard1->trigger();
+    EXPECT_TRUE(w.form->close());
+    EXPECT_EQ(w.form->settings().readInteger("sound", "type", -1), 1);
+}
+
+TEST(MainWindow, TheStoredSoundChoiceHoldsFromTheStart) {
+    ProgramFolder folder;
+    folder.writeSettings("[sound]\r\ntype=0\r\n");
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    EXPECT_TRUE(w.c().nosound1->isChecked());
+    EXPECT_FALSE(w.c().Soundcard1->isChecked());
+    QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
+    EXPECT_TRUE(w.sound.played().empty());
+}
+
+TEST(MainWindow, ChoosingDeutschStoresItAndShowsGermanAtOnce) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().Deutsch->trigger();
+    EXPECT_TRUE(shown.boxes.empty());
+    EXPECT_EQ(w.form->settings().readText("general", "language", ""), "de_");
+    EXPECT_TRUE(w.c().Deutsch->isChecked());
+    EXPECT_FALSE(w.c().English->isChecked());
+    shell::LanguageTable german;
+    german.load(folder.file(QStringLiteral("de_lang.txt")).toStdString());
+    EXPECT_EQ(w.c().BitBtn1->text().toStdString(), german.lineAt(43));
+    EXPECT_EQ(w.c().highscore1->text().toStdString(), german.lineAt(44));
+    EXPECT_EQ(w.form->applicationTitle().toStdString(), german.lineAt(1));
+}
+
+TEST(MainWindow, ALanguageChangeKeepsTheChosenLevelAndShowsItsExplanation) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().level_2->trigger();
+    w.c().Francais->trigger();
+    QTextDocument expected;
+    ASSERT_TRUE(rtf::loadRtfFile(folder.file(QStringLiteral("fr_tekst2.rtf")), expected));
+    EXPECT_EQ(w.c().RichEdit1->toPlainText(), expected.toPlainText());
+    EXPECT_TRUE(w.c().level_2->isChecked());
+    EXPECT_EQ(w.form->session().level(), 2);
+}
+
+TEST(MainWindow, ASettingsFileWithDutchShowsDutchWithTheCheckMarkOnEnglish) {
+    ProgramFolder folder;
+    folder.writeSettings("[general]\nlanguage=nl_\n");
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    EXPECT_EQ(w.form->languagePrefix(), QStringLiteral("nl_"));
+    EXPECT_TRUE(w.c().English->isChecked());
+    EXPECT_EQ(w.c().selall->text(), QStringLiteral("Selecteer alles"));
+}
+
+TEST(MainWindow, AMissingDataFileIsReportedAndTheWindowStillOpens) {
+    for (const char* missing : {"hmm.wav", "en_lang.txt", "en_tekst.rtf"}) {
+        ProgramFolder folder;
+        QFile::remove(folder.file(QString::fromLatin1(missing)));
+        Shown shown;
+        ModalAnswerer answerer(answerAll(shown));
+        Window w(folder);
+        ASSERT_EQ(shown.boxes.size(), 1u) << missing;
+        EXPECT_NE(shown.boxes[0].find("Cannot open file " + folder.path().toStdString() + missing),
+                  std::string::npos)
+            << shown.boxes[0];
+        EXPECT_TRUE(w.form->isVisible());
+    }
+}
+
+TEST(MainWindow, ALanguageFileOfFiftyThreeLinesFailsAtTheHighScoreList) {
+    ProgramFolder folder;
+    shell::LanguageTable english;
+    english.load(folder.file(QStringLiteral("en_lang.txt")).toStdString());
+    {
+        QFile file(folder.file(QStringLiteral("en_lang.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int n = 0; n < 53; ++n) {
+            file.write(QByteArray::fromStdString(english.lineAt(n) + "\r\n"));
+        }
+    }
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    EXPECT_TRUE(shown.boxes.empty());
+    w.c().highscore1->trigger();
+    ASSERT_FALSE(shown.boxes.empty());
+    EXPECT_TRUE(shown.contains("List index out of bounds (53)")) << shown.boxes.back();
+}
+
+TEST(MainWindow, TheShortExplanationShowsLinesThirtySixToForty) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().uitleg1->trigger();
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0], "Information: " + w.line(36) + "\n\n" + w.line(37) + "\n" +
+                                  w.line(38) + "\n" + w.line(39) + "\n" + w.line(40));
+}
+
+// The score server on 127.0.0.1: the best game of the list is sent from the online label, and
+// the next showing of the list fills the level's field.
+TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
+    ProgramFolder folder;
+    WindowScoreServer server;
+    ASSERT_GT(server.port(), 0);
+    folder.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(server.address()).toUtf8());
+    QString level1;
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* list = qobject_cast<scores::Tscoreform*>(modal)) {
+            level1 = list->nivo(1)->text();
+            list->accept();
+        } else {
+            answerOthers(modal);
+        }
+    });
+    Window w(folder);
+
+    w.c().highscore1->trigger();
+    EXPECT_EQ(level1, QStringLiteral("???"));  // nothing on the server yet
+
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    ASSERT_NE(scoreform, nullptr);
+    emit scoreform->onlinelabelClicked();
+    ASSERT_EQ(w.browser.opened.size(), 1);
+    {
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(w.browser.opened[0])));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    }
+
+    w.c().highscore1->trigger();
+    // The settings file held no list, so row 1 is the defaults of its keys.
+    EXPECT_EQ(level1, QStringLiteral("10  nobody  100  1-1-2005"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
+
+    server.stop();
+}
+
+TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    emit scoreform->onlinelabelClicked();
+    EXPECT_TRUE(w.browser.opened.isEmpty());
+    w.c().highscore1->trigger();
+    EXPECT_EQ(scoreform->nivo(1)->text(), QStringLiteral("???"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
+}
+
+TEST(MainWindow, AboutBoxLinksAreInstallationSettings) {
+    ProgramFolder folder;
+    folder.writeSettings("[about]\nmaker=https://makers.test/\n");
+    Shown shown;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* about = qobject_cast<shell::TAboutBox*>(modal)) {
+            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+            about->accept();
+        }
+    });
+    Window w(folder);
+    w.c().About1->trigger();
+    EXPECT_EQ(w.browser.opened, QStringList{QStringLiteral("https://makers.test/")});
+}
+
+}  // namespace
