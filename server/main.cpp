@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Every connection is an open file: room for many, slow ones included.
+    raiseOpenFileLimit();
 
     try {
         ScoreStore store(options.database);

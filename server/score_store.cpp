@@ -68,19 +68,24 @@ ScoreStore::ScoreStore(const std::string& path) {
             "SELECT score, name, length, date FROM entries WHERE level = ?1 AND code = ?2"
             " ORDER BY score DESC, id ASC LIMIT 1");
         count_ = prepare("SELECT count(*) FROM entries");
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+        rollback_ = prepare("ROLLBACK");
     } catch (...) {
-        sqlite3_finalize(insert_);
-        sqlite3_finalize(best_);
-        sqlite3_finalize(count_);
+        finalizeAll();
         sqlite3_close(db_);
         throw;
     }
 }
 
 ScoreStore::~ScoreStore() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(best_);
-    sqlite3_finalize(count_);
+    finalizeAll();
+}
+
+void ScoreStore::finalizeAll() {
+    for (sqlite3_stmt* statement : {insert_, best_, count_, begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db_);
 }
 
@@ -119,6 +124,60 @@ void ScoreStore::fail(const char* what) {
 
 void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
     const std::lock_guard lock(mutex_);
+    insert(entry, client);
+}
+
+void ScoreStore::addAll(const std::vector<Upload>& uploads) {
+    const std::lock_guard lock(mutex_);
+    if (uploads.size() == 1) {
+        insert(uploads.front().entry, uploads.front().client);
+        return;
+    }
+    const auto step = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc;
+    };
+    if (step(begin_) != SQLITE_DONE) {
+        fail("begin a group of entries");
+    }
+    try {
+        for (const Upload& upload : uploads) {
+            insert(upload.entry, upload.client);
+        }
+        if (step(commit_) != SQLITE_DONE) {
+            fail("commit a group of entries");
+        }
+    } catch (...) {
+        step(rollback_);
+        throw;
+    }
+}
+
+std::vector<ScoreEntry> ScoreStore::allBest() {
+    std::vector<std::pair<std::string, int>> kinds;
+    {
+        const std::lock_guard lock(mutex_);
+        sqlite3_stmt* statement = prepare("SELECT DISTINCT code, level FROM entries");
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            kinds.emplace_back(columnText(statement, 0), sqlite3_column_int(statement, 1));
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) {
+            fail("list the codes");
+        }
+    }
+    std::vector<ScoreEntry> found;
+    for (const auto& [code, level] : kinds) {
+        if (auto entry = best(level, code)) {
+            found.push_back(std::move(*entry));
+        }
+    }
+    return found;
+}
+
+void ScoreStore::insert(const ScoreEntry& entry, const std::string& client) {
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     sqlite3_bind_int(insert_, 1, entry.level);

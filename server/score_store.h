@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "server/score_entry.h"
 
@@ -32,6 +33,19 @@ class ScoreStore {
     // address. Throws StoreError.
     void add(const ScoreEntry& entry, const std::string& client);
 
+    // One game and its uploader's address, for addAll().
+    struct Upload {
+        ScoreEntry entry;
+        std::string client;
+    };
+    // Stores the games in one transaction, in their order: all of them are on disk when this
+    // returns (one sync for the group), or none is stored and StoreError is thrown.
+    void addAll(const std::vector<Upload>& uploads);
+
+    // The best game of each level of each class challenge code that has games (the code empty
+    // for the games played without one), as best() gives them.
+    std::vector<ScoreEntry> allBest();
+
     // The best game of level 1..3 played with the class challenge code (empty: the games
     // played without one): the highest score, the earliest of equal ones.
     std::optional<ScoreEntry> best(int level, const std::string& code = {});
@@ -43,7 +57,9 @@ class ScoreStore {
 
   private:
     void addCodeColumn();
+    void insert(const ScoreEntry& entry, const std::string& client);
     sqlite3_stmt* prepare(const char* sql);
+    void finalizeAll();
     [[noreturn]] void fail(const char* what);
 
     std::mutex mutex_;
@@ -51,6 +67,9 @@ class ScoreStore {
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* best_ = nullptr;
     sqlite3_stmt* count_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace score_server

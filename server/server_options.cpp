@@ -66,8 +66,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             o.database = value;
-        } else if (!parseInt(value, 1, 10000, o.uploadsPerSecond)) {
-            parsed.error = "--uploads-per-second must be a number from 1 to 10000";
+        } else if (!parseInt(value, 1, 1000000, o.uploadsPerSecond)) {
+            parsed.error = "--uploads-per-second must be a number from 1 to 1000000";
             return parsed;
         }
     }
