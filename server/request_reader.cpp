@@ -1,9 +1,11 @@
-// The request reader on Boost.Beast's HTTP/1 parser, which keeps no field: only the target is
-// copied out, the fields are counted and the body is skipped.
+// The request reader on Boost.Beast's HTTP/1 parser, which keeps no field: only the target and
+// the two fields the server reads are copied out, the fields are counted and the body is skipped.
 #include "server/request_reader.h"
 
 #include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
+#include <boost/beast/http/field.hpp>
 #include <optional>
 
 namespace score_server {
@@ -42,10 +44,21 @@ class RequestReader::Parser {
             reader_.version_ = version;
         }
         void on_response_impl(int, string_view, int, error_code&) override {}
-        void on_field_impl(http::field, string_view, string_view, error_code& ec) override {
+        void on_field_impl(http::field field, string_view name, string_view value,
+                           error_code& ec) override {
             if (++reader_.fields_ > kMaxHeaderFields) {
                 reader_.refusal_ = 431;
                 ec = http::error::header_limit;
+                return;
+            }
+            if (field == http::field::accept_language) {
+                reader_.acceptLanguage_.assign(value.data(), value.size());
+            } else if (field == http::field::unknown && name.size() == 15 &&
+                       boost::beast::iequals(name, "X-Forwarded-For")) {
+                if (!reader_.forwardedFor_.empty()) {
+                    reader_.forwardedFor_ += ", ";
+                }
+                reader_.forwardedFor_.append(value.data(), value.size());
             }
         }
         void on_header_impl(error_code&) override {}
@@ -128,6 +141,8 @@ void RequestReader::next() {
     refusal_ = 0;
     method_ = Method::Other;
     target_.clear();
+    acceptLanguage_.clear();
+    forwardedFor_.clear();
     keepAlive_ = false;
     version_ = 11;
     fields_ = 0;

@@ -19,7 +19,8 @@ namespace score_server {
 // States: Reading (more bytes are needed), Complete (a whole request is read: method(),
 // target() and keepAlive() tell it; next() starts the next one), Refused (refusal() is the
 // status to answer, after which the connection must be closed: its bytes cannot be trusted).
-// Nothing is kept of a request but its target, so its memory stays within the bounds above.
+// Nothing is kept of a request but its target and the two fields below, so its memory stays
+// within the bounds above.
 class RequestReader {
   public:
     static constexpr std::size_t kMaxTargetBytes = 2048;
@@ -55,6 +56,10 @@ class RequestReader {
     bool keepAlive() const { return keepAlive_; }
     // 10 for HTTP/1.0, 11 for HTTP/1.1.
     int version() const { return version_; }
+    // The request's Accept-Language field, and its X-Forwarded-For fields joined by ", " (each
+    // empty when the request has none); both within the header block's bound.
+    const std::string& acceptLanguage() const { return acceptLanguage_; }
+    const std::string& forwardedFor() const { return forwardedFor_; }
 
   private:
     class Parser;
@@ -66,6 +71,8 @@ class RequestReader {
     int refusal_ = 0;
     Method method_ = Method::Other;
     std::string target_;
+    std::string acceptLanguage_;
+    std::string forwardedFor_;
     bool keepAlive_ = false;
     int version_ = 11;
     std::size_t fields_ = 0;

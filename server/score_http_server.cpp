@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "online/query_parsing.h"
+#include "server/class_page.h"
 
 namespace score_server {
 
@@ -89,6 +90,8 @@ struct Shared {
 
     ScoreService& service;
     const ScoreHttpServer::Limits limits;
+    TrustedProxies trustedProxies;
+    ClassPages* classPages = nullptr;
     std::size_t maxConnections = 0;
     std::atomic<std::size_t> open{0};
 };
@@ -284,12 +287,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
             answer(plainAnswer(404), keep, head);
         } else if (path == "/thehighscore.php") {
             answer(*worker_.server.service.sharedList(queryOf(target)), keep, head);
+        } else if (worker_.server.classPages != nullptr && ClassPages::serves(path)) {
+            answer(worker_.server.classPages->answer(path, queryOf(target),
+                                                     reader_.acceptLanguage()),
+                   keep, head);
         } else if (path == "/upload_score.php") {
             phase_ = Phase::Storing;
             deadline_ = Clock::time_point::max();
             auto work = asio::make_work_guard(worker_.ioc);
             worker_.server.service.upload(
-                queryOf(target), client_,
+                queryOf(target), worker_.server.trustedProxies.client(client_, reader_.forwardedFor()),
                 [self = shared_from_this(), work = std::move(work), keep, head](HttpAnswer a) {
                     asio::post(self->worker_.ioc, [self, a = std::move(a), keep, head] {
                         self->stored(a, keep, head);
@@ -509,6 +516,12 @@ int ScoreHttpServer::bind(const std::string& address, int port) {
     impl.acceptRetry.emplace(impl.workers.front()->ioc);
     return bound;
 }
+
+void ScoreHttpServer::trustProxies(const TrustedProxies& proxies) {
+    impl_->shared.trustedProxies = proxies;
+}
+
+void ScoreHttpServer::serveClassPages(ClassPages& pages) { impl_->shared.classPages = &pages; }
 
 bool ScoreHttpServer::run() {
     Impl& impl = *impl_;

@@ -5,12 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "server/client_address.h"
 #include "server/request_reader.h"
 #include "server/score_service.h"
 
 namespace score_server {
 
-// The HTTP/1.1 side of the score server: GET (or HEAD) /upload_score.php and /thehighscore.php,
+class ClassPages;
+
+// The HTTP/1.1 side of the score server: GET (or HEAD) /upload_score.php, /thehighscore.php and
+// the class pages (/class/...),
 // event-driven on Boost.Asio, one thread per core, each serving its share of the connections.
 //
 // Requests are read with RequestReader's bounds (414, 431, 413, 400: answered, then the
@@ -50,6 +54,11 @@ class ScoreHttpServer {
     // Binds to address and port (port 0: a free port). Returns the port, or -1 when the
     // address cannot be bound.
     int bind(const std::string& address, int port);
+
+    // Before run(): the proxies whose X-Forwarded-For names the client (none by default).
+    void trustProxies(const TrustedProxies& proxies);
+    // Before run(): serves the class pages (/class/...) too; without, they are 404.
+    void serveClassPages(ClassPages& pages);
 
     // Serves until stop(); uploads under way are stored and answered before it returns.
     bool run();

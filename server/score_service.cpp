@@ -70,6 +70,9 @@ ScoreService::~ScoreService() {
 
 ScoreService::Checked ScoreService::check(std::string_view query, const std::string& client) {
     if (!uploads_.allow(client)) {
+        if (log_ != nullptr) {
+            log_->refused("too many uploads from one address");
+        }
         return {page(429, "Too many uploads",
                      "<p>Too many uploads from this computer; wait a moment and try again.</p>\n"),
                 {}};
@@ -80,6 +83,14 @@ ScoreService::Checked ScoreService::check(std::string_view query, const std::str
                               "query: a \"%\" not followed by two hexadecimal digits");
     }
     if (!check.ok()) {
+        if (log_ != nullptr) {
+            // The problems name the fields, never what was in them.
+            std::string reason = "wrong fields";
+            for (const std::string& problem : check.problems) {
+                reason += (reason.size() == 12 ? " (" : "; ") + problem;
+            }
+            log_->refused(reason + ")");
+        }
         std::string items;
         for (const std::string& problem : check.problems) {
             items += "<li>" + escapeHtml(problem) + "</li>\n";
@@ -129,8 +140,12 @@ void ScoreService::writeLoop() {
         bool stored = true;
         try {
             store_.addAll(uploads);
-        } catch (const StoreError&) {
+        } catch (const StoreError& e) {
             stored = false;
+            if (log_ != nullptr) {
+                log_->error("could not store " + std::to_string(uploads.size()) +
+                            (uploads.size() == 1 ? " game: " : " games: ") + e.what());
+            }
         }
         if (stored) {
             noteStored(uploads);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/rate_limiter.h"
+#include "server/server_log.h"
 #include "server/score_store.h"
 
 namespace score_server {
@@ -40,6 +41,10 @@ class ScoreService {
     ~ScoreService();
     ScoreService(const ScoreService&) = delete;
     ScoreService& operator=(const ScoreService&) = delete;
+
+    // Tells log of every refused upload (summed up) and every failed store (at once). Before
+    // the first upload; none by default.
+    void setLog(ServerLog* log) { log_ = log; }
 
     // upload_score.php: query is the raw query text of the request, client the caller's
     // address. Stores a valid entry and answers a short HTML page saying what was stored (200),
@@ -81,6 +86,7 @@ class ScoreService {
 
     ScoreStore& store_;
     RateLimiter& uploads_;
+    ServerLog* log_ = nullptr;
 
     std::mutex boardsMutex_;
     std::unordered_map<std::string, Board> boards_;  // by code, for the codes with games

@@ -1,6 +1,7 @@
 #include "server/score_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace score_server {
 
@@ -35,7 +36,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-ScoreStore::ScoreStore(const std::string& path) {
+ScoreStore::ScoreStore(const std::string& path) : path_(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -44,6 +45,12 @@ ScoreStore::ScoreStore(const std::string& path) {
         throw StoreError("score store: cannot open " + path + ": " + message);
     }
     try {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            fileKnown_ = true;
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
         sqlite3_busy_timeout(db_, 5000);
         runOnce(db_, "PRAGMA journal_mode=WAL");
         runOnce(db_, "PRAGMA synchronous=FULL");
@@ -124,11 +131,45 @@ void ScoreStore::fail(const char* what) {
 
 void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
     const std::lock_guard lock(mutex_);
+    requireInPlace();
     insert(entry, client);
+}
+
+bool ScoreStore::inPlace() {
+    const std::lock_guard lock(mutex_);
+    return inPlaceLocked();
+}
+
+bool ScoreStore::inPlaceLocked() {
+    if (!moved_ && fileKnown_) {
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_) {
+            moved_ = true;
+            // The open file is the moved one: the log's games go into it.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+    }
+    return !moved_;
+}
+
+void ScoreStore::requireInPlace() {
+    if (!inPlaceLocked()) {
+        throw StoreError("score store: the database file " + path_ +
+                         " was moved, replaced or deleted while the server ran; the games stored"
+                         " before are in the moved file; no game is stored until the server is"
+                         " restarted");
+    }
+}
+
+bool ScoreStore::checkpoint() {
+    const std::lock_guard lock(mutex_);
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                     nullptr) == SQLITE_OK;
 }
 
 void ScoreStore::addAll(const std::vector<Upload>& uploads) {
     const std::lock_guard lock(mutex_);
+    requireInPlace();
     if (uploads.size() == 1) {
         insert(uploads.front().entry, uploads.front().client);
         return;

@@ -55,7 +55,22 @@ class ScoreStore {
     // The database's journal mode, as SQLite names it ("wal").
     std::string journalMode();
 
+    // Whether the database file is still where it was opened. A file moved, replaced or
+    // deleted under a running server would take the games stored from then on nowhere anyone
+    // looks (the newest of them beside the old name, in a write-ahead log that no longer
+    // belongs to any file there). Once this finds the file gone it stays false: every store
+    // is refused with a StoreError saying so, and the games stored so far are written into the
+    // moved file (a checkpoint), so that nothing acknowledged is lost with it. A database in
+    // memory is always in place.
+    bool inPlace();
+
+    // Writes the write-ahead log into the database file and empties it (at a clean stop).
+    // Returns false when the database was busy or the write failed.
+    bool checkpoint();
+
   private:
+    bool inPlaceLocked();
+    void requireInPlace();  // throws StoreError when the file is not in place
     void addCodeColumn();
     void insert(const ScoreEntry& entry, const std::string& client);
     sqlite3_stmt* prepare(const char* sql);
@@ -63,6 +78,11 @@ class ScoreStore {
     [[noreturn]] void fail(const char* what);
 
     std::mutex mutex_;
+    std::string path_;
+    bool fileKnown_ = false;  // whether path_ named a file when it was opened
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
+    bool moved_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* best_ = nullptr;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "server/admin_commands.h"
+#include "server/client_address.h"
 
 namespace score_server {
 
@@ -38,7 +39,7 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         if (name != "--address" && name != "--port" && name != "--database" &&
-            name != "--uploads-per-second") {
+            name != "--uploads-per-second" && name != "--trusted-proxy") {
             parsed.error = "unknown option: " + arguments[i];
             return parsed;
         }
@@ -66,6 +67,13 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             o.database = value;
+        } else if (name == "--trusted-proxy") {
+            const std::string address = canonicalAddress(value);
+            if (address.empty()) {
+                parsed.error = "--trusted-proxy: \"" + value + "\" is not an IPv4 or IPv6 address";
+                return parsed;
+            }
+            o.trustedProxies.push_back(address);
         } else if (!parseInt(value, 1, 1000000, o.uploadsPerSecond)) {
             parsed.error = "--uploads-per-second must be a number from 1 to 1000000";
             return parsed;
@@ -91,6 +99,8 @@ std::string serverUsage(const std::string& program) {
            "  --database PATH             SQLite database file (default brixel-scores.sqlite)\n"
            "  --uploads-per-second N      uploads allowed per client address and second\n"
            "                              (default 5)\n"
+           "  --trusted-proxy ADDRESS     a reverse proxy whose X-Forwarded-For names the client\n"
+           "                              (its last address counts; may be given again)\n"
            "  --help                      show this text\n"
            "\n" +
            adminCommandsUsage() +
