@@ -242,9 +242,11 @@ std::string scoreChartSvg(const std::vector<ClassGame>& games, PageLanguage lang
                std::to_string(kLeft + plotWidth) + "\" y1=\"" + number(y(m)) + "\" y2=\"" +
                number(y(m)) + "\" stroke=\"" + colour +
                "\" stroke-width=\"2\" stroke-dasharray=\"8 6\"/>\n";
-        svg += "<text x=\"" + std::to_string(kLeft + plotWidth + 10) + "\" y=\"" +
-               number(y(m) + 6) + "\" font-size=\"18\" fill=\"" + colour + "\">" + t.level + " " +
-               std::to_string(level) + ": " + t.median + " " + number(m) + "</text>\n";
+        // The legend: one row per level, beside the plot, so that equal medians stay legible.
+        svg += "<text x=\"" + std::to_string(kLeft + plotWidth + 14) + "\" y=\"" +
+               std::to_string(kTop + 24 * level) + "\" font-size=\"18\" fill=\"" + colour + "\">" +
+               t.level + " " + std::to_string(level) + ": " + t.median + " " + number(m) +
+               "</text>\n";
     }
     return svg + "</svg>\n";
 }
@@ -261,7 +263,9 @@ std::string classPageHtml(const std::string& code, const std::string& key,
                        "<style>\n"
                        "body{font-family:sans-serif;font-size:26px;margin:0.6em 1em;color:#111}\n"
                        "h1{font-size:1.8em;margin:0.2em 0}h2{font-size:1.3em;margin:0.8em 0 0.3em}\n"
-                       "table{border-collapse:collapse}caption{text-align:left;font-weight:bold}\n"
+                       "table{border-collapse:collapse}\n"
+                       "caption{text-align:left;font-weight:bold;font-size:1.3em;"
+                       "margin:0.8em 0 0.3em}\n"
                        "th,td{padding:0.15em 0.7em;border-bottom:1px solid #999;text-align:left}\n"
                        "td.n{text-align:right}nav a{margin-right:0.8em}\n"
                        "svg{max-width:100%;height:auto}\n"
@@ -290,9 +294,9 @@ std::string classPageHtml(const std::string& code, const std::string& key,
             best.push_back(*top);
         }
     }
-    html += "<h2>" + std::string(t.best) + "</h2>\n" + table(t, t.best, gameRows(best));
+    html += table(t, t.best, gameRows(best));
     html += "<h2>" + std::string(t.chart) + "</h2>\n" + scoreChartSvg(games, language);
-    html += "<h2>" + std::string(t.all) + "</h2>\n" + table(t, t.all, gameRows(games));
+    html += table(t, t.all, gameRows(games));
     html += "<p><a href=\"/class/" + escapeHtml(code) + ".csv?key=" + escapeHtml(key) + "\">" +
             t.csv + "</a></p>\n</body>\n</html>\n";
     return html;

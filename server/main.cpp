@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &signal);
             server.stop();
         });
-        // Every two seconds: the refusals of the last minute are told, and a database file
-        // moved away under the server is noticed (and the games so far written into it).
+        // Every two seconds: the refusals of the last minute are told, a database file moved
+        // away under the server is noticed (and the games so far written into it), and the
+        // lists follow what the teacher's commands changed.
         std::mutex tickMutex;
         std::condition_variable tickWake;
         bool stopped = false;
@@ -90,6 +91,13 @@ int main(int argc, char** argv) {
             std::unique_lock lock(tickMutex);
             while (!tickWake.wait_for(lock, std::chrono::seconds(2), [&] { return stopped; })) {
                 log.tick();
+                try {
+                    if (store.changedElsewhere()) {
+                        service.reloadLists();
+                    }
+                } catch (const StoreError& e) {
+                    log.error(std::string("could not read the lists again: ") + e.what());
+                }
                 if (!told && !store.inPlace()) {
                     told = true;
                     log.warning("the database file " + options.database +

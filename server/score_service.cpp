@@ -49,14 +49,23 @@ std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
 
 ScoreService::ScoreService(ScoreStore& store, RateLimiter& uploads)
     : store_(store), uploads_(uploads), emptyPlainList_(listAnswer({}, {})) {
+    reloadLists();
+    writer_ = std::thread([this] { writeLoop(); });
+}
+
+// Read and replaced under the boards' lock: a group stored meanwhile is noted after it, and
+// noting a game the store already gave changes nothing.
+void ScoreService::reloadLists() {
+    const std::lock_guard lock(boardsMutex_);
+    std::unordered_map<std::string, Board> boards;
     for (ScoreEntry& entry : store_.allBest()) {
-        Board& board = boards_[entry.code];
+        Board& board = boards[entry.code];
         board.best.at(static_cast<std::size_t>(entry.level - 1)) = std::move(entry);
     }
-    for (auto& [code, board] : boards_) {
+    for (auto& [code, board] : boards) {
         board.answer = listAnswer(code, board.best);
     }
-    writer_ = std::thread([this] { writeLoop(); });
+    boards_.swap(boards);
 }
 
 ScoreService::~ScoreService() {

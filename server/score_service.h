@@ -62,6 +62,10 @@ class ScoreService {
     // code (400 for a code that is not one), otherwise those played without a code.
     HttpAnswer list(std::string_view query = {});
 
+    // Reads the lists from the store again, after games were removed or stored by someone else
+    // (the teacher's reset, another process). Throws StoreError.
+    void reloadLists();
+
     // The same answer, shared: the one kept in memory for a code with games.
     std::shared_ptr<const HttpAnswer> sharedList(std::string_view query = {});
 

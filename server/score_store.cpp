@@ -68,6 +68,7 @@ ScoreStore::ScoreStore(const std::string& path) : path_(path) {
                 "CREATE INDEX IF NOT EXISTS entries_by_level_score"
                 " ON entries (level, score DESC, id)");
         addCodeColumn();
+        dataVersion_ = std::stoll(runOnce(db_, "PRAGMA data_version"));
         insert_ = prepare(
             "INSERT INTO entries (level, score, name, length, date, client, code)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -159,6 +160,14 @@ void ScoreStore::requireInPlace() {
                          " before are in the moved file; no game is stored until the server is"
                          " restarted");
     }
+}
+
+bool ScoreStore::changedElsewhere() {
+    const std::lock_guard lock(mutex_);
+    const long long version = std::stoll(runOnce(db_, "PRAGMA data_version"));
+    const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+    dataVersion_ = version;
+    return changed;
 }
 
 bool ScoreStore::checkpoint() {

@@ -64,6 +64,10 @@ class ScoreStore {
     // memory is always in place.
     bool inPlace();
 
+    // Whether another connection (another process: the teacher's reset, or a second server)
+    // changed the database since the last call (or since it was opened).
+    bool changedElsewhere();
+
     // Writes the write-ahead log into the database file and empties it (at a clean stop).
     // Returns false when the database was busy or the write failed.
     bool checkpoint();
@@ -83,6 +87,7 @@ class ScoreStore {
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;
     bool moved_ = false;
+    long long dataVersion_ = -1;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* best_ = nullptr;

@@ -18,6 +18,8 @@ packages=(
     wrk
     # looking at the real window headless
     xvfb xauth xdotool imagemagick
+    # the class page in a real browser
+    chromium curl
     # the Debian packages (cpack's dependency list) and the checks of their desktop files
     dpkg-dev desktop-file-utils appstream
 )

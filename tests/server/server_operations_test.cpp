@@ -44,6 +44,7 @@ class ServerProgram {
             process_.waitForFinished(5000);
         }
     }
+    int port() const { return port_; }
     int get(const std::string& target, const httplib::Headers& headers = {}) {
         httplib::Client client("127.0.0.1", port_);
         client.set_read_timeout(5);
@@ -162,6 +163,79 @@ TEST(ServerOperations, ADatabaseMovedAwayKeepsEveryAcknowledgedGameAndStoresStop
     server.kill();
     EXPECT_EQ(column(moved, "SELECT name FROM entries ORDER BY id"),
               (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+// Runs the program with arguments to its end; its exit code.
+int runProgram(const QStringList& arguments, std::string* output = nullptr) {
+    QProcess process;
+    process.start(kProgram, arguments);
+    EXPECT_TRUE(process.waitForFinished(20000));
+    if (output != nullptr) {
+        *output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+    }
+    return process.exitCode();
+}
+
+TEST(ServerOperations, TheCommandsWorkOnTheDatabaseOfARunningServerAndItsListsFollow) {
+    QTemporaryDir dir;
+    const QString database = dir.filePath("scores.sqlite");
+    ServerProgram server({"--database", database});
+    ASSERT_EQ(server.get(upload("Ann") + "&code=BIO3A"), 200);
+    ASSERT_EQ(server.get(upload("Bob")), 200);
+    httplib::Client client("127.0.0.1", server.port());
+    EXPECT_NE(client.Get("/thehighscore.php?code=BIO3A")->body.find("Ann"), std::string::npos);
+
+    std::string said;
+    ASSERT_EQ(runProgram({"backup", dir.filePath("copy.sqlite"), "--database", database}, &said), 0)
+        << said;
+    ASSERT_EQ(runProgram({"list", "--database", database}, &said), 0) << said;
+    EXPECT_NE(said.find(",1,Ann,100,120,BIO3A,"), std::string::npos) << said;
+    ASSERT_EQ(runProgram({"reset", "--code", "BIO3A", "--database", database}, &said), 0) << said;
+    EXPECT_NE(said.find("removed 1 game of code BIO3A"), std::string::npos) << said;
+
+    bool followed = false;
+    for (int i = 0; i < 50 && !followed; ++i) {
+        followed = client.Get("/thehighscore.php?code=BIO3A")->body.find("Ann") == std::string::npos;
+        if (!followed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_TRUE(followed) << "the class's list still shows a removed game";
+    EXPECT_NE(client.Get("/thehighscore.php")->body.find("Bob"), std::string::npos);
+    EXPECT_EQ(server.get(upload("Cas") + "&code=BIO3A"), 200);
+    EXPECT_NE(client.Get("/thehighscore.php?code=BIO3A")->body.find("Cas"), std::string::npos);
+    server.stop();
+    EXPECT_EQ(column(dir.filePath("copy.sqlite").toStdString(), "SELECT name FROM entries ORDER BY id"),
+              (std::vector<std::string>{"Ann", "Bob"}));
+}
+
+TEST(ServerOperations, AClassPageOpensOnlyWithItsKey) {
+    QTemporaryDir dir;
+    const QString database = dir.filePath("scores.sqlite");
+    ServerProgram server({"--database", database});
+    ASSERT_EQ(server.get(upload("Ann") + "&code=BIO3A"), 200);
+    std::string said;
+    ASSERT_EQ(runProgram({"class", "bio3a", "--database", database, "--url",
+                          "http://127.0.0.1:" + QString::number(server.port())},
+                         &said),
+              0)
+        << said;
+    const auto address = QRegularExpression("/class/BIO3A\\?key=[0-9a-f]{32}")
+                             .match(QString::fromStdString(said));
+    ASSERT_TRUE(address.hasMatch()) << said;
+    httplib::Client client("127.0.0.1", server.port());
+    const auto page = client.Get(address.captured(0).toStdString().c_str(),
+                                 {{"Accept-Language", "nl-NL,nl;q=0.9"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<html lang=\"nl\">"), std::string::npos);
+    EXPECT_NE(page->body.find("Ann"), std::string::npos);
+    const auto wrong = client.Get("/class/BIO3A?key=00000000000000000000000000000000");
+    const auto unknown = client.Get("/class/NOSUCH");
+    ASSERT_TRUE(wrong && unknown);
+    EXPECT_EQ(wrong->status, 404);
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(wrong->body, unknown->body);
 }
 
 TEST(TrustedProxies, OnlyATrustedPeersLastForwardedAddressCounts) {
