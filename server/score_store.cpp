@@ -162,6 +162,11 @@ void ScoreStore::requireInPlace() {
     }
 }
 
+int ScoreStore::synchronousLevel() {
+    const std::lock_guard lock(mutex_);
+    return std::stoi(runOnce(db_, "PRAGMA synchronous"));
+}
+
 bool ScoreStore::changedElsewhere() {
     const std::lock_guard lock(mutex_);
     const long long version = std::stoll(runOnce(db_, "PRAGMA data_version"));

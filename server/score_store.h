@@ -54,6 +54,8 @@ class ScoreStore {
 
     // The database's journal mode, as SQLite names it ("wal").
     std::string journalMode();
+    // The connection's synchronous setting as SQLite numbers it (2: FULL, every commit synced).
+    int synchronousLevel();
 
     // Whether the database file is still where it was opened. A file moved, replaced or
     // deleted under a running server would take the games stored from then on nowhere anyone
