@@ -2,15 +2,18 @@
 # The score server under load on 127.0.0.1, next to nginx serving the same bytes as a static file.
 #
 # Builds brixel-score-server in Release (in the build folder given, default build/bench), starts
-# it on a free port with a database in a temporary folder and --uploads-per-second 10000 (the
+# it on a free port with a database in a temporary folder and --uploads-per-second 1000000 (the
 # largest allowed, so that the rate limit of one client address stays out of the way), stores
 # one game per level, and starts nginx as a process of its own (configuration, pid file and logs
 # in the temporary folder, access log off) on another free port, serving a file with the bytes of
 # the server's /thehighscore.php answer. Then, in one run, wrk with 2 threads and 100
 # connections against: nginx's file, the server's list, nginx's file again, the server's upload
 # (a wrk script that cycles through valid upload queries). Prints requests per second and the
-# 99th percentile of the latency of each, the ratio list / nginx and the load average. Stops
-# everything it started when it ends.
+# 99th percentile of the latency of each, the ratio list / nginx and the load average.
+#
+# Then the kill phase: the same upload load on a fresh server and database, with the server
+# killed (SIGKILL) half-way through; every upload wrk saw acknowledged (200) must be in the
+# database afterwards, else the script fails. Stops everything it started when it ends.
 #
 # Installs wrk and nginx from Debian when they are missing (sudo when not root).
 # Options (environment): DURATION (of each wrk run, default 30s), CONNECTIONS (default 100),
@@ -21,7 +24,7 @@ build=${1:-build/bench}
 duration=${DURATION:-30s}
 connections=${CONNECTIONS:-100}
 threads=${THREADS:-2}
-uploads_per_second=10000
+uploads_per_second=1000000
 
 say() { printf '%s\n' "$*"; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -234,6 +237,43 @@ import sys
 first, listing, second = map(float, sys.argv[1:])
 mean = (first + second) / 2
 print(f"ratio list / nginx: {listing / mean:.3f} (to the mean of both nginx runs; "
-      f"{listing / first:.3f} and {listing / second:.3f} to each); goal at least 0.5")
+      f"{listing / first:.3f} and {listing / second:.3f} to each); goal at least 0.8")
 EOF
 say "load average at the end: $(loadavg)"
+
+# --- the kill phase: a fresh server and database, killed half-way through the upload load
+seconds=${duration%s}
+case "$seconds" in *[!0-9]* | "") seconds=30 ;; esac
+half=$(((seconds + 1) / 2))
+"$server_bin" --address 127.0.0.1 --port 0 --database "$scratch/killed.sqlite" \
+    --uploads-per-second "$uploads_per_second" > "$scratch/killed.out" 2> "$scratch/killed.err" &
+killed_pid=$!
+killed_port=""
+for _ in $(seq 100); do
+    killed_port=$(sed -n 's|.*serving http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$scratch/killed.out")
+    [ -n "$killed_port" ] && break
+    sleep 0.1
+done
+if [ -z "$killed_port" ]; then
+    cat "$scratch/killed.err" >&2
+    say "the server did not start" >&2
+    exit 1
+fi
+printf '\n--- server upload, killed (SIGKILL) after %ss of %ss\n' "$half" "$seconds"
+(sleep "$half" && kill -KILL "$killed_pid") &
+killer=$!
+wrk -t"$threads" -c"$connections" -d"${seconds}s" --timeout 10s -s "$scratch/uploads.lua" \
+    "http://127.0.0.1:$killed_port/upload_score.php" | tee "$scratch/killed.wrk" || true
+wait "$killer" 2> /dev/null || true
+wait "$killed_pid" 2> /dev/null || true
+answered=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' "$scratch/killed.wrk")
+refused=$(sed -n 's/^ *Non-2xx or 3xx responses: *\([0-9]*\)/\1/p' "$scratch/killed.wrk")
+acknowledged=$((${answered:-0} - ${refused:-0}))
+kept=$(python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("select count(*) from entries").fetchone()[0])' "$scratch/killed.sqlite")
+say "killed: $acknowledged uploads acknowledged before the kill, $kept stored after it"
+if [ "$kept" -lt "$acknowledged" ]; then
+    say "LOST: fewer stored than acknowledged" >&2
+    exit 1
+fi

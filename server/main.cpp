@@ -3,23 +3,33 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/admin_commands.h"
+#include "server/class_book.h"
+#include "server/class_page.h"
+#include "server/client_address.h"
 #include "server/rate_limiter.h"
 #include "server/score_http_server.h"
 #include "server/score_service.h"
 #include "server/score_store.h"
+#include "server/server_log.h"
 #include "server/server_options.h"
 
 using namespace score_server;
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "brixel-score-server";
-    const ParsedOptions parsed =
-        parseServerOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (isAdminCommand(arguments)) {
+        return runAdminCommand(arguments, program, std::cout, std::cerr);
+    }
+    const ParsedOptions parsed = parseServerOptions(arguments);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
                      serverUsage(program).c_str());
@@ -39,16 +49,29 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Every connection is an open file: room for many, slow ones included.
+    raiseOpenFileLimit();
 
+    ServerLog log;
     try {
         ScoreStore store(options.database);
+        ClassBook classes(options.database);
+        ClassPages classPages(classes);
         RateLimiter uploads(options.uploadsPerSecond);
         ScoreService service(store, uploads);
+        service.setLog(&log);
         ScoreHttpServer server(service);
+        TrustedProxies proxies;
+        for (const std::string& proxy : options.trustedProxies) {
+            proxies.add(proxy);
+        }
+        server.trustProxies(proxies);
+        server.serveClassPages(classPages);
         const int port = server.bind(options.address, options.port);
         if (port < 0) {
             std::fprintf(stderr, "%s: cannot listen on %s port %d\n", program.c_str(),
                          options.address.c_str(), options.port);
+            log.error("cannot listen on " + options.address + " port " + std::to_string(options.port));
             return 1;
         }
 
@@ -57,18 +80,68 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &signal);
             server.stop();
         });
+        // Every two seconds: the refusals of the last minute are told, a database file moved
+        // away under the server is noticed (and the games so far written into it), and the
+        // lists follow what the teacher's commands changed.
+        std::mutex tickMutex;
+        std::condition_variable tickWake;
+        bool stopped = false;
+        std::thread ticker([&] {
+            bool told = false;
+            std::unique_lock lock(tickMutex);
+            while (!tickWake.wait_for(lock, std::chrono::seconds(2), [&] { return stopped; })) {
+                log.tick();
+                try {
+                    if (store.changedElsewhere()) {
+                        service.reloadLists();
+                    }
+                } catch (const StoreError& e) {
+                    log.error(std::string("could not read the lists again: ") + e.what());
+                }
+                if (!told && !store.inPlace()) {
+                    told = true;
+                    log.warning("the database file " + options.database +
+                                " was moved, replaced or deleted; the games stored so far are in"
+                                " the moved file; uploads are refused until the server is"
+                                " restarted");
+                }
+            }
+        });
         std::printf("%s: serving http://%s:%d/ with the database %s\n", program.c_str(),
                     options.address.c_str(), port, options.database.c_str());
         std::fflush(stdout);
+        std::string proxyList;
+        for (const std::string& proxy : options.trustedProxies) {
+            proxyList += (proxyList.empty() ? "" : ", ") + proxy;
+        }
+        log.info("serving http://" + options.address + ":" + std::to_string(port) +
+                 "/ with the database " + options.database + "; " +
+                 std::to_string(options.uploadsPerSecond) +
+                 " uploads per second and client; at most " +
+                 std::to_string(server.maxConnections()) + " connections; trusted proxies: " +
+                 (proxyList.empty() ? std::string("none") : proxyList));
 
         const bool ok = server.run();
         pthread_kill(watcher.native_handle(), SIGTERM);  // wakes the watcher if run() failed
         watcher.join();
-        std::printf("%s: stopped; %lld games stored\n", program.c_str(),
-                    static_cast<long long>(store.count()));
+        {
+            const std::lock_guard lock(tickMutex);
+            stopped = true;
+        }
+        tickWake.notify_all();
+        ticker.join();
+        log.flushRefusals();
+        const bool inPlace = store.inPlace();
+        const bool checkpointed = inPlace && store.checkpoint();
+        const long long games = static_cast<long long>(store.count());
+        std::printf("%s: stopped; %lld games stored\n", program.c_str(), games);
+        log.info("stopped; " + std::to_string(games) + " games stored" +
+                 (checkpointed ? "; the database is checkpointed"
+                  : inPlace    ? "; the database could not be checkpointed"
+                               : "; the database file had been moved away"));
         return ok ? 0 : 1;
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+        log.error(e.what());
         return 1;
     }
 }

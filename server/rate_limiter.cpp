@@ -4,23 +4,15 @@
 
 namespace score_server {
 
-namespace {
-
-// Above this many remembered clients, those whose bucket has filled up again are forgotten
-// (all of them when that is not enough).
-constexpr std::size_t kRememberedClients = 4096;
-
-}  // namespace
-
 RateLimiter::RateLimiter(int perSecond, std::function<Clock::time_point()> now)
     : perSecond_(std::max(perSecond, 1)), now_(std::move(now)) {}
 
 bool RateLimiter::allow(const std::string& client) {
     const std::lock_guard lock(mutex_);
     const Clock::time_point now = now_();
-    if (buckets_.size() >= kRememberedClients) {
+    if (buckets_.size() >= kMaxRememberedClients) {
         forgetFullBuckets(now);
-        if (buckets_.size() >= kRememberedClients) {
+        if (buckets_.size() >= kMaxRememberedClients) {
             buckets_.clear();  // a flood of addresses: memory stays bounded
         }
     }
@@ -37,6 +29,11 @@ bool RateLimiter::allow(const std::string& client) {
     }
     bucket.tokens -= 1.0;
     return true;
+}
+
+std::size_t RateLimiter::rememberedClients() {
+    const std::lock_guard lock(mutex_);
+    return buckets_.size();
 }
 
 void RateLimiter::forgetFullBuckets(Clock::time_point now) {

@@ -22,6 +22,12 @@ class RateLimiter {
 
     int perSecond() const { return perSecond_; }
 
+    // Above this many remembered clients, those whose bucket has filled up again are forgotten
+    // (all of them when that is not enough): a flood of addresses keeps the memory bounded.
+    static constexpr std::size_t kMaxRememberedClients = 4096;
+    // How many clients it remembers now.
+    std::size_t rememberedClients();
+
   private:
     struct Bucket {
         double tokens;

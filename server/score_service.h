@@ -1,9 +1,19 @@
 #pragma once
 
+#include <array>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "server/rate_limiter.h"
+#include "server/server_log.h"
 #include "server/score_store.h"
 
 namespace score_server {
@@ -16,14 +26,35 @@ struct HttpAnswer {
 };
 
 // The two pages of the score server, apart from the transport.
+//
+// The lists are answered from memory: the best game of each level of each class code is read
+// from the store once, when the service is made, and renewed after each stored game, so a list
+// touches no database. Every game must therefore reach the store through this service.
+//
+// Uploads handed over with a completion are stored by a writer thread of the service's own: it
+// takes every upload waiting, stores them in one transaction (one sync of the disk for the
+// group), renews the lists and then calls each completion. Destroying the service stores and
+// answers what is waiting first.
 class ScoreService {
   public:
     ScoreService(ScoreStore& store, RateLimiter& uploads);
+    ~ScoreService();
+    ScoreService(const ScoreService&) = delete;
+    ScoreService& operator=(const ScoreService&) = delete;
+
+    // Tells log of every refused upload (summed up) and every failed store (at once). Before
+    // the first upload; none by default.
+    void setLog(ServerLog* log) { log_ = log; }
 
     // upload_score.php: query is the raw query text of the request, client the caller's
     // address. Stores a valid entry and answers a short HTML page saying what was stored (200),
     // what was wrong (400), that the client sends too fast (429) or that storing failed (500).
     HttpAnswer upload(std::string_view query, const std::string& client);
+
+    // The same, answered through done: at once (on this thread) for a refused upload, else on
+    // the writer thread once the entry is on disk or storing failed.
+    using Completion = std::function<void(HttpAnswer)>;
+    void upload(std::string_view query, const std::string& client, Completion done);
 
     // thehighscore.php: plain text, a heading line, then one line per level 1..3 with the best
     // entry (score, name, length, date), an empty line for a level without entries. query is
@@ -31,9 +62,45 @@ class ScoreService {
     // code (400 for a code that is not one), otherwise those played without a code.
     HttpAnswer list(std::string_view query = {});
 
+    // Reads the lists from the store again, after games were removed or stored by someone else
+    // (the teacher's reset, another process). Throws StoreError.
+    void reloadLists();
+
+    // The same answer, shared: the one kept in memory for a code with games.
+    std::shared_ptr<const HttpAnswer> sharedList(std::string_view query = {});
+
   private:
+    // What the list of one code shows, and its answer.
+    struct Board {
+        std::array<std::optional<ScoreEntry>, 3> best;
+        std::shared_ptr<const HttpAnswer> answer;
+    };
+    struct Pending {
+        ScoreStore::Upload upload;
+        Completion done;
+    };
+    // The entry to store, or the refusal.
+    struct Checked {
+        std::optional<HttpAnswer> refusal;
+        ScoreEntry entry;
+    };
+    Checked check(std::string_view query, const std::string& client);
+    void noteStored(const std::vector<ScoreStore::Upload>& stored);
+    void writeLoop();
+
     ScoreStore& store_;
     RateLimiter& uploads_;
+    ServerLog* log_ = nullptr;
+
+    std::mutex boardsMutex_;
+    std::unordered_map<std::string, Board> boards_;  // by code, for the codes with games
+    std::shared_ptr<const HttpAnswer> emptyPlainList_;
+
+    std::mutex pendingMutex_;
+    std::condition_variable pendingChanged_;
+    std::vector<Pending> pending_;
+    bool closing_ = false;
+    std::thread writer_;
 };
 
 // The list line of one entry.

@@ -1,6 +1,7 @@
 #include "server/score_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace score_server {
 
@@ -35,7 +36,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-ScoreStore::ScoreStore(const std::string& path) {
+ScoreStore::ScoreStore(const std::string& path) : path_(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -44,6 +45,12 @@ ScoreStore::ScoreStore(const std::string& path) {
         throw StoreError("score store: cannot open " + path + ": " + message);
     }
     try {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            fileKnown_ = true;
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
         sqlite3_busy_timeout(db_, 5000);
         runOnce(db_, "PRAGMA journal_mode=WAL");
         runOnce(db_, "PRAGMA synchronous=FULL");
@@ -61,6 +68,7 @@ ScoreStore::ScoreStore(const std::string& path) {
                 "CREATE INDEX IF NOT EXISTS entries_by_level_score"
                 " ON entries (level, score DESC, id)");
         addCodeColumn();
+        dataVersion_ = std::stoll(runOnce(db_, "PRAGMA data_version"));
         insert_ = prepare(
             "INSERT INTO entries (level, score, name, length, date, client, code)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -68,19 +76,24 @@ ScoreStore::ScoreStore(const std::string& path) {
             "SELECT score, name, length, date FROM entries WHERE level = ?1 AND code = ?2"
             " ORDER BY score DESC, id ASC LIMIT 1");
         count_ = prepare("SELECT count(*) FROM entries");
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+        rollback_ = prepare("ROLLBACK");
     } catch (...) {
-        sqlite3_finalize(insert_);
-        sqlite3_finalize(best_);
-        sqlite3_finalize(count_);
+        finalizeAll();
         sqlite3_close(db_);
         throw;
     }
 }
 
 ScoreStore::~ScoreStore() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(best_);
-    sqlite3_finalize(count_);
+    finalizeAll();
+}
+
+void ScoreStore::finalizeAll() {
+    for (sqlite3_stmt* statement : {insert_, best_, count_, begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db_);
 }
 
@@ -119,6 +132,107 @@ void ScoreStore::fail(const char* what) {
 
 void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
     const std::lock_guard lock(mutex_);
+    requireInPlace();
+    insert(entry, client);
+}
+
+bool ScoreStore::inPlace() {
+    const std::lock_guard lock(mutex_);
+    return inPlaceLocked();
+}
+
+bool ScoreStore::inPlaceLocked() {
+    if (!moved_ && fileKnown_) {
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_) {
+            moved_ = true;
+            // The open file is the moved one: the log's games go into it.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+    }
+    return !moved_;
+}
+
+void ScoreStore::requireInPlace() {
+    if (!inPlaceLocked()) {
+        throw StoreError("score store: the database file " + path_ +
+                         " was moved, replaced or deleted while the server ran; the games stored"
+                         " before are in the moved file; no game is stored until the server is"
+                         " restarted");
+    }
+}
+
+int ScoreStore::synchronousLevel() {
+    const std::lock_guard lock(mutex_);
+    return std::stoi(runOnce(db_, "PRAGMA synchronous"));
+}
+
+bool ScoreStore::changedElsewhere() {
+    const std::lock_guard lock(mutex_);
+    const long long version = std::stoll(runOnce(db_, "PRAGMA data_version"));
+    const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+    dataVersion_ = version;
+    return changed;
+}
+
+bool ScoreStore::checkpoint() {
+    const std::lock_guard lock(mutex_);
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                     nullptr) == SQLITE_OK;
+}
+
+void ScoreStore::addAll(const std::vector<Upload>& uploads) {
+    const std::lock_guard lock(mutex_);
+    requireInPlace();
+    if (uploads.size() == 1) {
+        insert(uploads.front().entry, uploads.front().client);
+        return;
+    }
+    const auto step = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc;
+    };
+    if (step(begin_) != SQLITE_DONE) {
+        fail("begin a group of entries");
+    }
+    try {
+        for (const Upload& upload : uploads) {
+            insert(upload.entry, upload.client);
+        }
+        if (step(commit_) != SQLITE_DONE) {
+            fail("commit a group of entries");
+        }
+    } catch (...) {
+        step(rollback_);
+        throw;
+    }
+}
+
+std::vector<ScoreEntry> ScoreStore::allBest() {
+    std::vector<std::pair<std::string, int>> kinds;
+    {
+        const std::lock_guard lock(mutex_);
+        sqlite3_stmt* statement = prepare("SELECT DISTINCT code, level FROM entries");
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            kinds.emplace_back(columnText(statement, 0), sqlite3_column_int(statement, 1));
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) {
+            fail("list the codes");
+        }
+    }
+    std::vector<ScoreEntry> found;
+    for (const auto& [code, level] : kinds) {
+        if (auto entry = best(level, code)) {
+            found.push_back(std::move(*entry));
+        }
+    }
+    return found;
+}
+
+void ScoreStore::insert(const ScoreEntry& entry, const std::string& client) {
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     sqlite3_bind_int(insert_, 1, entry.level);

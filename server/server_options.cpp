@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "server/admin_commands.h"
+#include "server/client_address.h"
+
 namespace score_server {
 
 namespace {
@@ -36,7 +39,7 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         if (name != "--address" && name != "--port" && name != "--database" &&
-            name != "--uploads-per-second") {
+            name != "--uploads-per-second" && name != "--trusted-proxy") {
             parsed.error = "unknown option: " + arguments[i];
             return parsed;
         }
@@ -64,8 +67,15 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             o.database = value;
-        } else if (!parseInt(value, 1, 10000, o.uploadsPerSecond)) {
-            parsed.error = "--uploads-per-second must be a number from 1 to 10000";
+        } else if (name == "--trusted-proxy") {
+            const std::string address = canonicalAddress(value);
+            if (address.empty()) {
+                parsed.error = "--trusted-proxy: \"" + value + "\" is not an IPv4 or IPv6 address";
+                return parsed;
+            }
+            o.trustedProxies.push_back(address);
+        } else if (!parseInt(value, 1, 1000000, o.uploadsPerSecond)) {
+            parsed.error = "--uploads-per-second must be a number from 1 to 1000000";
             return parsed;
         }
     }
@@ -73,8 +83,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string serverUsage(const std::string& program) {
-    return "Usage: " + program +
-           " [options]\n"
+    return "Usage: " + program + " [options]\n       " + program +
+           " backup|reset|list ... [--database PATH]\n"
            "The Brixel score server: keeps the games uploaded by the players and serves the best\n"
            "of each level.\n"
            "  GET /upload_score.php?naam=..&lengte=..&level=..&datum=..&score=..[&code=..]\n"
@@ -89,9 +99,14 @@ std::string serverUsage(const std::string& program) {
            "  --database PATH             SQLite database file (default brixel-scores.sqlite)\n"
            "  --uploads-per-second N      uploads allowed per client address and second\n"
            "                              (default 5)\n"
+           "  --trusted-proxy ADDRESS     a reverse proxy whose X-Forwarded-For names the client\n"
+           "                              (its last address counts; may be given again)\n"
            "  --help                      show this text\n"
+           "\n" +
+           adminCommandsUsage() +
            "\n"
-           "Stop it with Ctrl+C or SIGTERM; every stored game is kept.\n";
+           "Stop it with Ctrl+C or SIGTERM; every stored game is kept. Never move or copy the\n"
+           "database file by hand while a server may run on it: use backup, then reset.\n";
 }
 
 }  // namespace score_server

@@ -11,11 +11,14 @@ struct ServerOptions {
     int port = 8642;
     std::string database = "brixel-scores.sqlite";
     int uploadsPerSecond = 5;
+    // Proxies whose X-Forwarded-For names the client, as canonical addresses.
+    std::vector<std::string> trustedProxies;
     bool help = false;
 };
 
 // The options from the command line's arguments (without the program name): --address A,
-// --port N, --database PATH, --uploads-per-second N, --help, each also as --name=value.
+// --port N, --database PATH, --uploads-per-second N, --trusted-proxy ADDRESS (repeatable),
+// --help, each also as --name=value.
 // Nothing but error set when they are wrong.
 struct ParsedOptions {
     ServerOptions options;

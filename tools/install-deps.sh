@@ -11,11 +11,15 @@ packages=(
     # the window, the pictures, the sound
     qt6-base-dev qt6-svg-dev libsdl2-dev libfontconfig-dev fonts-liberation2
     # the score server
-    libcpp-httplib-dev libsqlite3-dev sqlite3
-    # loading the score server (tools/server-load.sh)
+    libboost1.81-dev libsqlite3-dev sqlite3
+    # the HTTP client of the tests of the game's download and of the score server
+    libcpp-httplib-dev
+    # loading the score server (bench/server-load.sh; it installs nginx itself)
     wrk
     # looking at the real window headless
     xvfb xauth xdotool imagemagick
+    # the class page in a real browser
+    chromium curl
     # the Debian packages (cpack's dependency list) and the checks of their desktop files
     dpkg-dev desktop-file-utils appstream
 )

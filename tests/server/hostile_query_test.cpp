@@ -1,5 +1,5 @@
 // The score server over HTTP against malformed and hostile requests: each is refused with 400,
-// or 413/414 where a size limit is passed, and stores nothing; text that merely looks like SQL
+// or 413/414/431 where a size limit is passed, and stores nothing; text that merely looks like SQL
 // is an ordinary name and is stored as it stands.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -179,7 +179,7 @@ TEST_F(HostileQueries, BrokenRequestsGetAnAnswerOrAClosedConnectionAndStoreNothi
         {"header line of 100 kB",
          "GET " + ok + " HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(100000, 'h') +
              "\r\nConnection: close\r\n\r\n",
-         400},
+         431},
         {"body past the limit",
          "POST " + ok + " HTTP/1.1\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'b'),
          413},

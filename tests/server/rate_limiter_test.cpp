@@ -42,4 +42,17 @@ TEST(RateLimiter, HoldsTheRateUnderASteadyStream) {
     EXPECT_LE(allowed, 22);  // 2 a second plus the first burst
 }
 
+TEST(RateLimiter, AFloodOfDistinctAddressesAtOneInstantStaysWithinTheBound) {
+    RateLimiter::Clock::time_point now{};
+    RateLimiter limiter(5, [&] { return now; });
+    std::size_t most = 0;
+    for (int i = 0; i < 10000; ++i) {
+        EXPECT_TRUE(limiter.allow("10." + std::to_string(i / 65536) + "." +
+                                  std::to_string(i / 256 % 256) + "." + std::to_string(i % 256)));
+        most = std::max(most, limiter.rememberedClients());
+    }
+    EXPECT_LE(most, RateLimiter::kMaxRememberedClients);
+    EXPECT_GT(most, RateLimiter::kMaxRememberedClients / 2) << "it does remember clients";
+}
+
 }  // namespace

@@ -18,10 +18,13 @@ class RunningScoreServer : public testing::Test {
   protected:
     // perSecond uploads a client may make; by the fixture's clock now_ (which stands still until
     // a test moves it) when manualClock, else by the real clock.
-    explicit RunningScoreServer(int perSecond, bool manualClock = true)
+    // limits: the transport's bounds, the server's own unless a test needs shorter ones.
+    explicit RunningScoreServer(int perSecond, bool manualClock = true,
+                                score_server::ScoreHttpServer::Limits limits = {})
         : uploads_(perSecond, manualClock
                                   ? std::function<Clock::time_point()>([this] { return now_; })
-                                  : std::function<Clock::time_point()>(Clock::now)) {}
+                                  : std::function<Clock::time_point()>(Clock::now)),
+          server_(service_, limits) {}
 
     void SetUp() override {
         port_ = server_.bind("127.0.0.1", 0);
@@ -45,7 +48,7 @@ class RunningScoreServer : public testing::Test {
     score_server::ScoreStore store_{":memory:"};
     score_server::RateLimiter uploads_;
     score_server::ScoreService service_{store_, uploads_};
-    score_server::ScoreHttpServer server_{service_};
+    score_server::ScoreHttpServer server_;
     int port_ = 0;
     std::thread thread_;
 };

@@ -54,6 +54,7 @@ TEST(ScoreStore, KeepsTextsAsTheyCameAndEntriesAcrossReopening) {
     {
         ScoreStore store(path);
         EXPECT_EQ(store.journalMode(), "wal");
+        EXPECT_EQ(store.synchronousLevel(), 2) << "an acknowledged game must survive a power cut";
         store.add(odd, "127.0.0.1");
         store.add({2, 6, 1, std::string("nul\0byte", 8), "d"}, "127.0.0.1");
     }
