@@ -489,13 +489,33 @@ ScoreHttpServer::~ScoreHttpServer() {
 
 int ScoreHttpServer::bind(const std::string& address, int port) {
     Impl& impl = *impl_;
-    error_code ec;
-    const auto ip = asio::ip::make_address(address, ec);
-    if (ec || port < 0 || port > 65535) {
+    if (port < 0 || port > 65535) {
         return -1;
     }
+    // An address as digits, or a name such as "localhost".
+    error_code ec;
+    tcp::endpoint endpoint;
+    const auto ip = asio::ip::make_address(address, ec);
+    if (!ec) {
+        endpoint = tcp::endpoint(ip, static_cast<unsigned short>(port));
+    } else {
+        tcp::resolver resolver(impl.workers.front()->ioc);
+        const auto found =
+            resolver.resolve(address, std::to_string(port),
+                             tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+        if (ec || found.empty()) {
+            return -1;
+        }
+        // IPv4 first, as the game's address usually is one.
+        endpoint = found.begin()->endpoint();
+        for (const auto& entry : found) {
+            if (entry.endpoint().address().is_v4()) {
+                endpoint = entry.endpoint();
+                break;
+            }
+        }
+    }
     tcp::acceptor acceptor(impl.workers.front()->ioc);
-    const tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
     acceptor.open(endpoint.protocol(), ec);
     // Address reuse for a quick restart, but no port sharing: a second server on the same port
     // must fail to start rather than take half of the requests.

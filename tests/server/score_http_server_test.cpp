@@ -99,6 +99,24 @@ TEST_F(ScoreServerHttp, BoundsRequestsAndKnowsOnlyItsTwoPages) {
     EXPECT_EQ(store_.count(), 0);
 }
 
+TEST(ScoreHttpServerLife, BindsToAnAddressGivenByName) {
+    ScoreStore store(":memory:");
+    RateLimiter uploads(5);
+    ScoreService service(store, uploads);
+    ScoreHttpServer server(service);
+    const int port = server.bind("localhost", 0);
+    ASSERT_GT(port, 0);
+    std::thread runner([&] { server.run(); });
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(5);
+    c.set_read_timeout(5);
+    const auto list = c.Get("/thehighscore.php");
+    server.stop();
+    runner.join();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 200);
+}
+
 TEST(ScoreHttpServerLife, StopBeforeOrRightAfterRunEndsRun) {
     ScoreStore store(":memory:");
     RateLimiter uploads(5);
