@@ -59,9 +59,12 @@ for path in ./usr/bin/brixel-score-server ./lib/systemd/system/brixel-score-serv
 done
 mkdir "$scratch/control"
 dpkg-deb -e "$server_deb" "$scratch/control"
-if cat "$scratch/control"/* | grep -v '^\s*#' | grep -q "systemctl.*enable\|deb-systemd-helper"; then
+if cat "$scratch/control"/* | grep -v '^\s*#' | grep -q "systemctl.*enable\|deb-systemd-helper.* enable"; then
     fail "a maintainer script enables the server"
 fi
+# A purge forgets whether the unit was enabled, so a later install starts off again.
+grep -q "deb-systemd-helper purge brixel-score-server.service" "$scratch/control/postrm" ||
+    fail "the server's postrm does not purge the unit's enable state"
 
 # --- unpack -----------------------------------------------------------------------------------
 root=$scratch/root
