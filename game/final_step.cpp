@@ -63,6 +63,7 @@ void GameSession::finalStep() {
         ui().playSound("money.wav");
         lengthRecord_ = meanLength_;
         newLengthRecord_ = true;
+        ui().setText(WindowText::Label8, numbers_.fixed(lengthRecord_, 1, 3));
     } else {
         newLengthRecord_ = false;
     }
@@ -97,6 +98,7 @@ void GameSession::insertHighScore() {
         ui().showError(refused.what());  // the list is not shown; the game still ends
         return;
     }
+    showBestOfList();  // the game may be the new best
     ui().showHighScores(row);
 }
 

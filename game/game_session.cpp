@@ -109,9 +109,7 @@ void GameSession::startGame() {
         ui().setText(WindowText::Panel2, "0000");
 
         lowestHighScore_ = scoreBoard_.lowestScore();
-        ui().setText(WindowText::Label3, "High:" + scoreBoard_.cell(1, 1));
-        ui().setText(WindowText::Label4,
-                     "by: " + firstCharacters(scoreBoard_.cell(4, 1), kBestPlayerShown));
+        showBestOfList();
         ui().setText(WindowText::Label6, "100");
         lengthRecord_ = std::max(0, scoreBoard_.largestLength());
         ui().setText(WindowText::Label8, numbers_.fixed(lengthRecord_, 1, 3));
@@ -151,6 +149,7 @@ void GameSession::advance() {
         ui().showError(line(g == 3 ? 30 : 31));
         ui().restoreFieldPicture();
         clearSelection();
+        ui().setText(WindowText::Panel3, std::to_string(selectedCount_) + line(49));
         return;
     }
     if (g == 0 || g == 1) {
@@ -259,6 +258,15 @@ bool GameSession::drawField(int generation) {
     view.results = plantResults_;
     view.gapMarkers = generation_ != kEnded;
     ui().drawField(view);
+    if (generation < genetics::kLastGeneration) {
+        // A drawn field shows every marker unselected: the selection still in force is drawn
+        // over it, so the field agrees with the flags and the status line.
+        for (int slot = 1; slot <= genetics::kFieldSlots; ++slot) {
+            if (selected_[slot]) {
+                ui().drawMarker(slot, true);
+            }
+        }
+    }
     ui().setText(WindowText::Panel2, std::to_string(score_));
     bool over = false;
     if (allGreen_) {
@@ -267,6 +275,12 @@ bool GameSession::drawField(int generation) {
     }
     ui().setText(WindowText::Label6, meanLengthText());
     return over;
+}
+
+void GameSession::showBestOfList() {
+    ui().setText(WindowText::Label3, "High:" + scoreBoard_.cell(1, 1));
+    ui().setText(WindowText::Label4,
+                 "by: " + firstCharacters(scoreBoard_.cell(4, 1), kBestPlayerShown));
 }
 
 int GameSession::populationOnShow() const {

@@ -146,6 +146,8 @@ class GameSession {
     // Returns true when the game-over rule ended the game.
     bool drawField(int generation);
     int populationOnShow() const;
+    // Label3 and Label4: the best game of the high-score list and its player.
+    void showBestOfList();
     std::string meanLengthText() const;
 
     void clearSelection();

@@ -7,8 +7,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const Log kRefusedWithLine31{"save picture", "error: L31", "restore picture", "markers 1-20 off"};
-const Log kRefusedWithLine30{"save picture", "error: L30", "restore picture", "markers 1-20 off"};
+// A refused step clears the selection, and the status line says so.
+const Log kRefusedWithLine31{"save picture", "error: L31", "restore picture", "markers 1-20 off",
+                             "Panel3 = 0L49"};
+const Log kRefusedWithLine30{"save picture", "error: L30", "restore picture", "markers 1-20 off",
+                             "Panel3 = 0L49"};
 
 std::array<Parentage, 20> allKeepHalves() {
     std::array<Parentage, 20> keep;

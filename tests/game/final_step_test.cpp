@@ -284,9 +284,12 @@ TEST_F(FinalStepTest, AScoreAboveTheLowestEntersWithTheMeanRoundedHalfToEven) {
         const Log log = ui.take();
         const int entered = indexOf(log, "high scores: row 4");
         ASSERT_GT(entered, 0);
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 1)], "info: L7");
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 2)], std::string("sound: ") + c.sound);
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 3)], "controls: advance 'L4'");
+        // Before the list: the list's best in the side panel, after line 7 and its sound.
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 1)], "Label4 = by: nobody");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 2)], "Label3 = High:10000");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 3)], "info: L7");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 4)], std::string("sound: ") + c.sound);
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 5)], "controls: advance 'L4'");
         ASSERT_EQ(board.insertions.size(), 1u);
         EXPECT_EQ(board.insertions[0],
                   (FakeScoreBoard::Insertion{c.score, "Quinten", c.meanShown, 1}));
@@ -309,6 +312,17 @@ TEST_F(FinalStepTest, ALengthRecordEntersWithoutLine7) {
     EXPECT_EQ(indexOf(log, "info: L7"), -1);
     EXPECT_EQ(board.insertions,
               (std::vector<FakeScoreBoard::Insertion>{{13620, "Quinten", 164, 2}}));
+    // The side panel shows the new record once it is announced, and the list's best once the
+    // game has entered it, before the list is shown.
+    const int record = indexOf(log, "notice money: L25");
+    ASSERT_GE(record, 0);
+    EXPECT_GT(indexOf(log, "Label8 = 164.0", record), record);
+    const int shownList = indexOf(log, "high scores: row 4");
+    ASSERT_GE(shownList, 0);
+    const int best = indexOf(log, "Label3 = High:0");
+    EXPECT_GT(best, record);
+    EXPECT_LT(best, shownList);
+    EXPECT_EQ(indexOf(log, "Label4 = by: nobody"), best + 1);
 }
 
 TEST_F(FinalStepTest, ARefusedSaveIsReportedAndTheGameStillEnds) {
