@@ -18,6 +18,7 @@
 #include "online/url_opener.h"
 #include "teaching/look_inside.h"
 #include "teaching/look_inside_texts.h"
+#include "teaching/pupil_texts.h"
 #include "teaching/teaching_tools.h"
 #include "text/added_texts.h"
 #include "window/about_box.h"
@@ -27,7 +28,9 @@
 #include "window/field_view.h"
 #include "window/name_dialog.h"
 #include "window/notice_dialog.h"
+#include "window/online_list_loader.h"
 #include "window/score_dialog.h"
+#include "window/text_fit.h"
 #include "window/today.h"
 
 namespace shell {
@@ -61,6 +64,9 @@ class HighScoreBoard : public game::ScoreBoard {
 };
 
 namespace {
+
+// The smallest pixel size a text of the window is made to fit its control with.
+constexpr int kSmallestText = 10;
 
 QString qs(const std::string& text) {
     QString s = QString::fromStdString(text);
@@ -137,7 +143,13 @@ void TForm1::createDialogs() {
     highScores_ = std::make_unique<scores::HighScoreTable>(settings_,
                                                            [] { return scores::todayShortDate(); });
     guarded([this] { highScores_->load(); });
-    onlineScores_ = std::make_unique<scores::OnlineTopScores>();
+    onlineList_ = new OnlineListLoader(
+        writtenPath(QString::fromLatin1(scores::OnlineTopScores::kFileName)), {}, this);
+    connect(onlineList_, &OnlineListLoader::finished, this, [this](const QString& code) {
+        if (scoreform_->onlineLoading() && code.toStdString() == onlineCode_) {
+            showOnlineList();
+        }
+    });
     auto* animation = new AnimationWidget(scoreform_->animationPanel());
     animation->setObjectName(QStringLiteral("Animate1"));
     animation->setGeometry(37, 16, 28, 124);
@@ -179,6 +191,11 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
+        for (QWidget* control : {static_cast<QWidget*>(c_.BitBtn1),
+                                 static_cast<QWidget*>(c_.selall), static_cast<QWidget*>(c_.Label2),
+                                 static_cast<QWidget*>(c_.Label7)}) {
+            fitText(*control, kSmallestText);
+        }
         teaching_->applyTexts();
         access_->applyTexts();
         lookInside_->applyTexts();
@@ -191,6 +208,8 @@ void TForm1::FormCreate() {
         c_.PaintBox1->update();
         founder_ = genetics::buildFounderPlant();
     });
+    // A language change in the middle of a game: the field of the game on show, again.
+    session_->redrawField();
 }
 
 QString TForm1::addedText(int line) const {
@@ -327,6 +346,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.advance->setVisible(s.advanceShown);
     c_.advance->setEnabled(s.advanceEnabled);
     c_.advance->setText(qs(s.advanceCaption));
+    fitText(*c_.advance, kSmallestText);
     c_.selall->setEnabled(s.selectAllEnabled);
     c_.BitBtn1->setEnabled(s.clearSelectionEnabled);
     c_.refreshbtn->setEnabled(s.refreshEnabled);
@@ -423,16 +443,23 @@ void TForm1::showScoreDialog(int selectedRow) {
     });
     scoreform_->selectRow(selectedRow);
     scoreform_->setOnlineLabelText(qs(language_.lineAt(53)));
-    const std::string address = onlineAddress();
-    if (!address.empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<int> filled = onlineScores_->refresh(address, writtenPath({}));
-        QApplication::restoreOverrideCursor();
-        for (int level : filled) {
-            scoreform_->nivo(level)->setText(onlineScores_->field(level));
-        }
+    // The dialog shows at once; the online fields fill when the list's download ends.
+    onlineCode_ = teaching_->challengeCode();
+    scoreform_->setOnlineTitle(onlineCode_.empty()
+                                   ? QStringLiteral("Internet top scores")
+                                   : addedText(kPupilFirstLine + pupil_line::kClassOnline)
+                                         .arg(QString::fromStdString(onlineCode_)));
+    if (onlineList_->request(onlineAddress(), onlineCode_)) {
+        scoreform_->showOnlineLoading(addedText(kPupilFirstLine + pupil_line::kOnlineLoading));
+    } else {
+        showOnlineList();
     }
     scoreform_->exec();
+}
+
+void TForm1::showOnlineList() {
+    const scores::OnlineTopScores& list = onlineList_->list(onlineCode_);
+    scoreform_->showOnlineTexts(list.field(1), list.field(2), list.field(3));
 }
 
 std::string TForm1::onlineAddress() const {

@@ -39,6 +39,7 @@ class HighScoreBoard;
 class TeachingTools;
 class AccessFeatures;
 class LookInside;
+class OnlineListLoader;
 
 // Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -132,6 +133,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::array<std::pair<QAction*, const char*>, 5> languageItems() const;
     // Shows the high-score dialog: the online label's text, the online top scores, modal.
     void showScoreDialog(int selectedRow);
+    // The online fields from the texts of the list on show.
+    void showOnlineList();
     // onlinelabelClick: sends the best game of the list to the score server.
     void uploadBestScore();
     // The score server's address, an installation setting; empty when none is set.
@@ -174,7 +177,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;
 
-    std::unique_ptr<scores::OnlineTopScores> onlineScores_;
+    OnlineListLoader* onlineList_ = nullptr;  // a child of the window
+    std::string onlineCode_;                  // the class code of the list on show; empty: none
     scores::Tscoreform* scoreform_ = nullptr;
     scores::TForm2* form2_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace shell {
+
+// The language lines added for the pupil's play: the online list while it loads and a class's
+// list, the score's breakdown, giving up a game, and the notes of the statistics and of looking
+// inside. One block in every language file, from its first line on, read through the window's
+// added texts.
+inline constexpr int kPupilFirstLine = 123;
+
+// Offsets of the lines in the block.
+namespace pupil_line {
+inline constexpr int kOnlineLoading = 0;  // an online field while its list is downloaded
+inline constexpr int kClassOnline = 1;    // the online group's caption; %1 the class's code
+}  // namespace pupil_line
+
+}  // namespace shell
