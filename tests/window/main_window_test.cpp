@@ -480,6 +480,47 @@ TEST(MainWindow, WithAChallengeCodeTheListShowsTheClasssOnlineList) {
     EXPECT_EQ(scoreform->onlineTitle(), QStringLiteral("Internet top scores"));
 }
 
+// The field as the pupil sees it after a box, a dialog or a language change over a game: the
+// plants, and the selection in force with its markers.
+TEST(MainWindow, TheFieldAndItsSelectionStayAfterDialogsAndALanguageChange) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().startbtn->click();
+    ASSERT_FALSE(w.c().startbtn->isVisible());
+    const int height = w.form->fieldImage().height();
+    auto markerCentre = [&](int slot) {
+        return w.form->fieldImage().pixelColor(25 * slot, height - 10);
+    };
+    const QColor unselected = markerCentre(4);
+    clickField(w, 25 * 4);
+    clickField(w, 25 * 11);
+    const QColor selected = markerCentre(4);
+    ASSERT_NE(selected, unselected);
+    const QImage before = w.form->fieldImage().copy();
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"quick guide", [&] { w.c().uitleg1->trigger(); }},
+        {"high scores", [&] { w.c().highscore1->trigger(); }},
+        {"about", [&] { w.c().About1->trigger(); }},
+        {"redraw", [&] { w.c().refreshbtn->click(); }},
+        {"language", [&] { w.form->changeLanguage(QStringLiteral("de_")); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(markerCentre(4), selected) << step.what;
+        EXPECT_EQ(markerCentre(11), selected) << step.what;
+        EXPECT_EQ(markerCentre(5), unselected) << step.what;
+        EXPECT_EQ(w.form->session().selectedCount(), 2) << step.what;
+        EXPECT_TRUE(w.form->fieldImage() == before) << step.what << ": the field changed";
+    }
+}
+
 TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
     ProgramFolder folder;
     Shown shown;
