@@ -12,6 +12,7 @@ inline constexpr int kPupilFirstLine = 123;
 namespace pupil_line {
 inline constexpr int kOnlineLoading = 0;  // an online field while its list is downloaded
 inline constexpr int kClassOnline = 1;    // the online group's caption; %1 the class's code
+inline constexpr int kNoCrossHeritability = 2;  // the statistics' note: why the cross has no R/S
 }  // namespace pupil_line
 
 }  // namespace shell

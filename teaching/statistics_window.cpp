@@ -26,6 +26,7 @@ void StatisticsWindow::setTexts(const Texts& texts) {
     explanations_[0]->setText(texts.selectionDifferential);
     explanations_[1]->setText(texts.response);
     explanations_[2]->setText(texts.realisedHeritability);
+    explanations_[3]->setText(texts.noCrossHeritability);
 }
 
 void StatisticsWindow::showHistory(const game::GameHistory& history) {

@@ -21,6 +21,7 @@ class StatisticsWindow : public QWidget {
         QString selectionDifferential;
         QString response;
         QString realisedHeritability;
+        QString noCrossHeritability;  // why the cross has no R/S
     };
 
     explicit StatisticsWindow(QWidget* parent = nullptr);
@@ -33,7 +34,7 @@ class StatisticsWindow : public QWidget {
 
   private:
     StatisticsChart* chart_;
-    QLabel* explanations_[3];
+    QLabel* explanations_[4];
 };
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "teaching/teaching_tools.h"
 
+#include "teaching/pupil_texts.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -77,6 +79,10 @@ void TeachingTools::applyTexts() {
     t.selectionDifferential = text(TeachingText::SelectionDifferential);
     t.response = text(TeachingText::Response);
     t.realisedHeritability = text(TeachingText::RealisedHeritability);
+    t.noCrossHeritability = text_(kPupilFirstLine + pupil_line::kNoCrossHeritability);
+    // The generations titled as the field titles them.
+    t.chart.generationTitles = {text_(33), QStringLiteral("2") + text_(8),
+                                QStringLiteral("3") + text_(8), text_(9), text_(10)};
     statistics_->setTexts(t);
 }
 

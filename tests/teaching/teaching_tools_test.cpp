@@ -18,6 +18,7 @@
 #include "field_description.h"
 #include "online/challenge_code.h"
 #include "support/modal_answerer.h"
+#include "teaching/statistics_chart.h"
 #include "teaching/statistics_window.h"
 #include "teaching/teaching_texts.h"
 #include "teaching/teaching_tools.h"
@@ -187,6 +188,27 @@ TEST(ChallengeCode, AClearedCodeReturnsTheGamesToTheClock) {
         afterClearing.push_back(describeField(session, 0));
     }
     EXPECT_NE(afterClearing[0], afterClearing[1]);
+}
+
+// R/S is shown for the steps of selfing only: the cross joins two plants, and its R/S (12.90 in
+// one game) is no heritability.
+TEST(Statistics, RealisedHeritabilityIsShownForTheSelfingStepsOnly) {
+    struct Case {
+        int generation;
+        std::optional<double> ratio;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 0.5, "0.50"}, Case{2, 1.25, "1.25"}, Case{3, 12.9, "–"},
+                          Case{1, std::nullopt, "–"}}) {
+        game::GenerationStatistics s;
+        s.generation = c.generation;
+        s.step.emplace();
+        s.step->realisedHeritability = c.ratio;
+        EXPECT_EQ(shell::shownRealisedHeritability(s).toStdString(), c.shown) << c.generation;
+    }
+    game::GenerationStatistics last;
+    last.generation = 4;
+    EXPECT_EQ(shell::shownRealisedHeritability(last).toStdString(), "–");
 }
 
 TEST(Statistics, AWindowBesideTheGameThatFollowsEveryStep) {
