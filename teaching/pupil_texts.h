@@ -13,6 +13,10 @@ namespace pupil_line {
 inline constexpr int kOnlineLoading = 0;  // an online field while its list is downloaded
 inline constexpr int kClassOnline = 1;    // the online group's caption; %1 the class's code
 inline constexpr int kNoCrossHeritability = 2;  // the statistics' note: why the cross has no R/S
+// Looking inside: a length locus whose length allele counts on either half, in the pupil's
+// words ("plus", "min"); the same arguments as the look-inside block's kDominantLocus, which it
+// replaces on screen.
+inline constexpr int kLengthAlleleLocus = 3;
 }  // namespace pupil_line
 
 }  // namespace shell

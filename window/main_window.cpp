@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -356,6 +357,10 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.Level_1->setChecked(s.checkedLevel == 1);
     c_.level_2->setChecked(s.checkedLevel == 2);
     c_.level_3->setChecked(s.checkedLevel == 3);
+    if (s.explanationShown && c_.RichEdit1->isHidden()) {
+        // The explanation comes back after a game: read from the top again.
+        c_.RichEdit1->verticalScrollBar()->setValue(0);
+    }
     c_.RichEdit1->setVisible(s.explanationShown);
     c_.PaintBox1->setToolTip(qs(s.fieldHint));
     access_->controlsChanged(s);

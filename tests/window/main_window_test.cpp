@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -77,6 +78,10 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     ModalAnswerer answerer(answerAll(shown));
     Window w(folder);
     auto& session = w.form->session();
+    // The pupil has read the explanation down to its end.
+    QScrollBar* explanationBar = w.c().RichEdit1->verticalScrollBar();
+    ASSERT_GT(explanationBar->maximum(), 0);
+    explanationBar->setValue(explanationBar->maximum());
 
     // Start: the name, the field of generation 0, the ding.
     QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
@@ -162,6 +167,7 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     EXPECT_TRUE(w.c().startbtn->isVisible());
     EXPECT_FALSE(w.c().advance->isVisible());
     EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_EQ(explanationBar->value(), 0) << "the explanation is read from the top again";
     EXPECT_TRUE(w.c().Level_1->isEnabled());
     EXPECT_EQ(session.populations().heldCount(), 0);
 }
