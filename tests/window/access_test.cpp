@@ -467,8 +467,9 @@ TEST(ColourBlindSafeFlowers, TheItemRedrawsTheFieldWithShapesAndIsStored) {
         EXPECT_EQ(dot.side, qcolour(look.colour)) << slot;
         EXPECT_EQ(dot.middle == qcolour(look.colour), look.mark != game::FlowerMark::Ring) << slot;
     }
-    // The selection is shown as before, and nothing of the game changed.
-    EXPECT_EQ(w.form->fieldImage().pixelColor(125, kHeight - 10), QColor(128, 0, 0));
+    // The selection is still shown, as a navy dot that no dark red flower can be taken for,
+    // and nothing of the game changed.
+    EXPECT_EQ(w.form->fieldImage().pixelColor(125, kHeight - 10), QColor(0, 0, 128));
     EXPECT_TRUE(w.form->session().isSelected(5));
     EXPECT_EQ(w.form->session().selectedCount(), 1);
 
