@@ -188,6 +188,13 @@ void GameSession::advance() {
 
 // --- End of a game -------------------------------------------------------------------------
 
+void GameSession::giveUp() {
+    if (!canGiveUp(controls_)) {
+        return;
+    }
+    handle(Handler::Game, [this] { reset(); });
+}
+
 void GameSession::resetGame() {
     handle(Handler::Game, [this] { reset(); });
 }

@@ -69,6 +69,15 @@ class GameSession {
     // Ends the game and returns to idle. The game's plants leave the table; they are kept only
     // to be looked inside, and released at the next start.
     void resetGame();
+    // Gives up the game under way (generations 0 to 3, while the player may select): it ends
+    // at once with no score and nothing entered, as an all-green field ends it but without its
+    // notice, and its plants may be looked inside. Nothing at any other time. The window asks
+    // the player first.
+    void giveUp();
+    // Whether giveUp would end a game now.
+    static bool canGiveUp(const ControlsState& state) {
+        return state.advanceShown && state.advanceEnabled && state.selectAllEnabled;
+    }
     // Level_1Click, level_2Click, Level_3Click: level 1..3; only while no game runs.
     void chooseLevel(int level);
 

@@ -17,6 +17,8 @@ inline constexpr int kNoCrossHeritability = 2;  // the statistics' note: why the
 // words ("plus", "min"); the same arguments as the look-inside block's kDominantLocus, which it
 // replaces on screen.
 inline constexpr int kLengthAlleleLocus = 3;
+inline constexpr int kGiveUpItem = 4;      // the Level menu's item that ends a game
+inline constexpr int kGiveUpQuestion = 5;  // its Yes/No question
 }  // namespace pupil_line
 
 }  // namespace shell

@@ -104,6 +104,10 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     teaching_ = new TeachingTools(*this, {c_.Level1, c_.About1, c_.Panel3}, *session_, random_,
                                   settings_, [this](int line) { return addedText(line); });
     access_ = new AccessFeatures(*this, *painter_);
+    c_.Level1->addSeparator();
+    giveUpItem_ = c_.Level1->addAction(QString());
+    giveUpItem_->setObjectName(QStringLiteral("giveup1"));
+    giveUpItem_->setEnabled(false);
     lookInside_ = new LookInside(*this, c_.Language->menuAction(), *session_, [this](int offset) {
         return addedText(kLookInsideFirstLine + offset);
     });
@@ -197,6 +201,7 @@ void TForm1::FormCreate() {
                                  static_cast<QWidget*>(c_.Label7)}) {
             fitText(*control, kSmallestText);
         }
+        giveUpItem_->setText(addedText(kPupilFirstLine + pupil_line::kGiveUpItem));
         teaching_->applyTexts();
         access_->applyTexts();
         lookInside_->applyTexts();
@@ -272,6 +277,7 @@ void TForm1::connectControls() {
     connect(c_.Level_1, &QAction::triggered, this, [this] { session_->chooseLevel(1); });
     connect(c_.level_2, &QAction::triggered, this, [this] { session_->chooseLevel(2); });
     connect(c_.level_3, &QAction::triggered, this, [this] { session_->chooseLevel(3); });
+    connect(giveUpItem_, &QAction::triggered, this, &TForm1::giveUpClick);
     connect(c_.highscore1, &QAction::triggered, this, &TForm1::highscore1Click);
     connect(c_.uitleg1, &QAction::triggered, this, &TForm1::uitleg1Click);
     connect(c_.About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -354,6 +360,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     for (QAction* item : {c_.Level_1, c_.level_2, c_.level_3}) {
         item->setEnabled(s.levelItemsEnabled);
     }
+    giveUpItem_->setEnabled(game::GameSession::canGiveUp(s));
     c_.Level_1->setChecked(s.checkedLevel == 1);
     c_.level_2->setChecked(s.checkedLevel == 2);
     c_.level_3->setChecked(s.checkedLevel == 3);
@@ -512,6 +519,20 @@ void TForm1::About1Click() {
     if (c_.RichEdit1->isHidden()) {
         session_->redrawField();
     }
+}
+
+void TForm1::giveUpClick() {
+    if (!game::GameSession::canGiveUp(session_->controls())) {
+        return;
+    }
+    const QString question = addedText(kPupilFirstLine + pupil_line::kGiveUpQuestion);
+    if (QMessageBox::question(this, applicationTitle_, question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    session_->giveUp();
+    teaching_->afterStep();
 }
 
 void TForm1::nosound1Click() {

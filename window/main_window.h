@@ -115,6 +115,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void highscore1Click();
     void uitleg1Click();
     void About1Click();
+    // "Give up this game": after a Yes to its question, the game ends with no score.
+    void giveUpClick();
     void nosound1Click();
     void Soundcard1Click();
     void changeLanguage(const QString& prefix);
@@ -173,6 +175,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     TeachingTools* teaching_ = nullptr;  // a child of this window
     AccessFeatures* access_ = nullptr;   // a child of the window
     LookInside* lookInside_ = nullptr;
+    QAction* giveUpItem_ = nullptr;  // in the Level menu
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;

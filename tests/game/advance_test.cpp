@@ -151,3 +151,39 @@ TEST_F(SessionTest, RedrawAfterTheEndShowsTheHybridsWithoutGaps) {
 
 }  // namespace
 }  // namespace game_testing
+
+namespace game_testing {
+namespace {
+
+// Giving up ends the game under way with no score, as an all-green field does but without its
+// notice; at any other time it does nothing.
+TEST_F(SessionTest, GivingUpEndsTheGameWithNoScore) {
+    session.giveUp();  // no game yet
+    EXPECT_TRUE(ui.take().empty());
+
+    startRedField();
+    advanceFromSlot1(allKeepHalves());
+    session.toggleSlot(4);
+    ui.take();
+    ASSERT_TRUE(game::GameSession::canGiveUp(session.controls()));
+    session.giveUp();
+    const Log log = ui.take();
+    EXPECT_GE(indexOf(log, "clear field"), 0);
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("notice", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("high scores", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(session.generation(), 0);
+    EXPECT_TRUE(session.controls().startShown);
+    EXPECT_TRUE(session.controls().explanationShown);
+    EXPECT_FALSE(game::GameSession::canGiveUp(session.controls()));
+    EXPECT_TRUE(board.insertions.empty());
+    EXPECT_EQ(session.populations().heldCount(), 0);
+    EXPECT_TRUE(session.canLookInside());  // the given-up game's plants, as after a game over
+    session.giveUp();
+    EXPECT_TRUE(ui.take().empty());
+}
+
+}  // namespace
+}  // namespace game_testing

@@ -527,6 +527,40 @@ TEST(MainWindow, TheFieldAndItsSelectionStayAfterDialogsAndALanguageChange) {
     }
 }
 
+// "Give up this game", in the Level menu while a game runs: No keeps the game, Yes ends it.
+TEST(MainWindow, GivingUpAsksFirstAndEndsTheGame) {
+    ProgramFolder folder;
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    QString asked;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box != nullptr && box->standardButtons().testFlag(QMessageBox::Yes)) {
+            asked = box->text();
+            box->button(answer)->click();
+        } else {
+            answerOthers(modal);
+        }
+    });
+    Window w(folder);
+    auto* item = w.form->findChild<QAction*>(QStringLiteral("giveup1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    w.c().startbtn->click();
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), w.form->addedText(127));
+    item->trigger();
+    EXPECT_EQ(asked, w.form->addedText(128));
+    EXPECT_TRUE(w.c().advance->isVisible()) << "No keeps the game";
+    answer = QMessageBox::Yes;
+    item->trigger();
+    EXPECT_TRUE(w.c().startbtn->isVisible());
+    EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(shown.contains("highscores"));
+}
+
 TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
     ProgramFolder folder;
     Shown shown;
