@@ -93,6 +93,7 @@ void GameSession::startGame() {
     }
     handle(Handler::Game, [this] {
         finished_ = PlayedGame{};  // the last game's plants are released now
+        breakdown_.reset();
         controls_.startShown = false;
         controls_.advanceShown = true;
         controls_.fieldHint = line(32);

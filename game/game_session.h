@@ -9,6 +9,7 @@
 #include "game/controls_state.h"
 #include "game/front_end.h"
 #include "game/game_history.h"
+#include "game/hybrid_scoring.h"
 #include "game/number_format.h"
 #include "game/score_board.h"
 #include "genetics/phenotype.h"
@@ -115,6 +116,9 @@ class GameSession {
     // generation bred, as evaluated, and the selection that bred the next.
     const GameHistory& history() const { return history_; }
     const ControlsState& controls() const { return controls_; }
+    // How the score of the game was made, once its hybrids have been scored, until the next
+    // start; nothing before, and nothing for a game that ended otherwise.
+    const std::optional<ScoreBreakdown>& scoreBreakdown() const { return breakdown_; }
 
     // Looking inside plants, after a game only: the plants of the game on display once it has
     // ended, and after it (whether it ended by the last click, an all-green field or an error)
@@ -194,6 +198,7 @@ class GameSession {
     bool allGreen_ = false;
     int level_ = 1;
 
+    std::optional<ScoreBreakdown> breakdown_;
     ControlsState controls_;
     ControlsState published_;  // what the window shows: the layout's look until told otherwise
 };

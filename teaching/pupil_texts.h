@@ -19,6 +19,9 @@ inline constexpr int kNoCrossHeritability = 2;  // the statistics' note: why the
 inline constexpr int kLengthAlleleLocus = 3;
 inline constexpr int kGiveUpItem = 4;      // the Level menu's item that ends a game
 inline constexpr int kGiveUpQuestion = 5;  // its Yes/No question
+inline constexpr int kWhyThisScore = 6;    // the link to the score's breakdown, and its title
+inline constexpr int kScoreYield = 7;      // %1 the hybrids' yield, %2 the level
+inline constexpr int kScoreTotal = 8;      // %1 the score
 }  // namespace pupil_line
 
 }  // namespace shell

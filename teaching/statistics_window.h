@@ -27,6 +27,9 @@ class StatisticsWindow : public QWidget {
     explicit StatisticsWindow(QWidget* parent = nullptr);
 
     void setTexts(const Texts& texts);
+    // How the game's score was made, under its heading, below the notes; empty: none shown.
+    void showScoreReasons(const QString& heading, const QString& reasons);
+    QString scoreReasons() const;
     // Shows the game's record as it stands.
     void showHistory(const game::GameHistory& history);
 
@@ -35,6 +38,7 @@ class StatisticsWindow : public QWidget {
   private:
     StatisticsChart* chart_;
     QLabel* explanations_[4];
+    QLabel* scoreReasons_ = nullptr;
 };
 
 }  // namespace shell

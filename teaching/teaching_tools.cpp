@@ -1,6 +1,7 @@
 #include "teaching/teaching_tools.h"
 
 #include "teaching/pupil_texts.h"
+#include "teaching/score_reasons.h"
 
 #include <QAction>
 #include <QDir>
@@ -143,12 +144,20 @@ void TeachingTools::afterStart() {
 void TeachingTools::afterStep() {
     challengeItem_->setEnabled(session_.controls().levelItemsEnabled);
     if (statistics_->isVisible()) {
-        statistics_->showHistory(session_.history());
+        showHistory();
     }
 }
 
-void TeachingTools::showStatistics() {
+void TeachingTools::showHistory() {
     statistics_->showHistory(session_.history());
+    const auto& breakdown = session_.scoreBreakdown();
+    statistics_->showScoreReasons(
+        text_(kPupilFirstLine + pupil_line::kWhyThisScore),
+        breakdown ? scoreReasonsText(*breakdown, text_) : QString());
+}
+
+void TeachingTools::showStatistics() {
+    showHistory();
     if (!statistics_->isVisible()) {
         statistics_->resize(statistics_->sizeHint());
     }

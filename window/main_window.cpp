@@ -20,6 +20,7 @@
 #include "teaching/look_inside.h"
 #include "teaching/look_inside_texts.h"
 #include "teaching/pupil_texts.h"
+#include "teaching/score_reasons.h"
 #include "teaching/teaching_tools.h"
 #include "text/added_texts.h"
 #include "window/about_box.h"
@@ -104,6 +105,18 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     teaching_ = new TeachingTools(*this, {c_.Level1, c_.About1, c_.Panel3}, *session_, random_,
                                   settings_, [this](int line) { return addedText(line); });
     access_ = new AccessFeatures(*this, *painter_);
+    // "Why this score?", at the right end of the status line, under the score panel.
+    scoreLink_ = new QLabel(c_.Panel3);
+    scoreLink_->setObjectName(QStringLiteral("whyscore"));
+    scoreLink_->setGeometry(c_.Panel3->width() - 184, 2, 180, c_.Panel3->height() - 4);
+    scoreLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    scoreLink_->setFont(game::designFont("Arial", 13, {.underline = true}));
+    QPalette linkColour = scoreLink_->palette();
+    linkColour.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    scoreLink_->setPalette(linkColour);
+    scoreLink_->setCursor(Qt::PointingHandCursor);
+    scoreLink_->installEventFilter(this);
+    scoreLink_->hide();
     c_.Level1->addSeparator();
     giveUpItem_ = c_.Level1->addAction(QString());
     giveUpItem_->setObjectName(QStringLiteral("giveup1"));
@@ -202,6 +215,8 @@ void TForm1::FormCreate() {
             fitText(*control, kSmallestText);
         }
         giveUpItem_->setText(addedText(kPupilFirstLine + pupil_line::kGiveUpItem));
+        scoreLink_->setText(addedText(kPupilFirstLine + pupil_line::kWhyThisScore));
+        fitText(*scoreLink_, kSmallestText);
         teaching_->applyTexts();
         access_->applyTexts();
         lookInside_->applyTexts();
@@ -310,6 +325,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         About1Click();
         return true;
     }
+    if (watched == scoreLink_ && event->type() == QEvent::MouseButtonPress) {
+        showScoreReasons();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -361,6 +380,7 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
         item->setEnabled(s.levelItemsEnabled);
     }
     giveUpItem_->setEnabled(game::GameSession::canGiveUp(s));
+    scoreLink_->setVisible(session_->scoreBreakdown().has_value());
     c_.Level_1->setChecked(s.checkedLevel == 1);
     c_.level_2->setChecked(s.checkedLevel == 2);
     c_.level_3->setChecked(s.checkedLevel == 3);
@@ -516,6 +536,19 @@ void TForm1::uitleg1Click() {
 void TForm1::About1Click() {
     createDialogs();
     aboutBox_->exec();
+    if (c_.RichEdit1->isHidden()) {
+        session_->redrawField();
+    }
+}
+
+void TForm1::showScoreReasons() {
+    const auto& breakdown = session_->scoreBreakdown();
+    if (!breakdown) {
+        return;
+    }
+    QMessageBox::information(
+        this, addedText(kPupilFirstLine + pupil_line::kWhyThisScore),
+        scoreReasonsText(*breakdown, [this](int line) { return addedText(line); }));
     if (c_.RichEdit1->isHidden()) {
         session_->redrawField();
     }

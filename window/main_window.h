@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void About1Click();
     // "Give up this game": after a Yes to its question, the game ends with no score.
     void giveUpClick();
+    // "Why this score?": how the score of the game was made, in a box.
+    void showScoreReasons();
     void nosound1Click();
     void Soundcard1Click();
     void changeLanguage(const QString& prefix);
@@ -176,6 +179,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     AccessFeatures* access_ = nullptr;   // a child of the window
     LookInside* lookInside_ = nullptr;
     QAction* giveUpItem_ = nullptr;  // in the Level menu
+    QLabel* scoreLink_ = nullptr;    // "Why this score?", shown once a game has been scored
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;

@@ -146,8 +146,13 @@ TEST_F(FinalStepTest, APenaltySetsTheScoreToZeroAndSkipsTheScoring) {
         EXPECT_EQ(log[static_cast<std::size_t>(notice + 1)], "Panel2 = 0");
         EXPECT_EQ(session.score(), 0);
         EXPECT_TRUE(board.insertions.empty());
+        ASSERT_TRUE(session.scoreBreakdown());
+        EXPECT_NE(session.scoreBreakdown()->penalty, game::Penalty::None);
+        EXPECT_TRUE(session.scoreBreakdown()->rules.empty());
+        EXPECT_EQ(session.scoreBreakdown()->score, 0);
         expectEnded();
         session.advanceGeneration();
+        EXPECT_TRUE(session.scoreBreakdown()) << "kept after the game, until the next start";
     }
 }
 
@@ -199,6 +204,22 @@ TEST_F(FinalStepTest, ScoringRulesAtTheirBoundariesAndTogether) {
         }
         EXPECT_EQ(sounds(log), expectedSounds);
         EXPECT_EQ(messages(log).back(), "info: L27");  // 10^6 is out of reach
+        // The breakdown the player can read afterwards: the yield, the rules of the verdict in
+        // its order, the score.
+        const auto& breakdown = session.scoreBreakdown();
+        ASSERT_TRUE(breakdown);
+        EXPECT_EQ(breakdown->yield, c.yield);
+        EXPECT_EQ(breakdown->score, c.score);
+        EXPECT_EQ(breakdown->level, c.level);
+        EXPECT_EQ(breakdown->penalty, game::Penalty::None);
+        std::string verdict;
+        std::int32_t total = breakdown->yield;
+        for (const game::ScoringRule& rule : breakdown->rules) {
+            verdict += "L" + std::to_string(rule.line) + "\\r";
+            total += rule.scoreChange;
+        }
+        EXPECT_EQ(verdict, nothing ? "" : c.verdict);
+        EXPECT_EQ(total, c.score);
         expectEnded();
         session.advanceGeneration();
     }

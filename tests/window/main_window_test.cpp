@@ -86,6 +86,7 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     // Start: the name, the field of generation 0, the ding.
     QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
     ASSERT_EQ(shown.boxes, std::vector<std::string>{"name"});
+    EXPECT_FALSE(w.form->findChild<QLabel*>(QStringLiteral("whyscore"))->isVisible());
     EXPECT_EQ(w.form->windowTitle().toStdString(), "Tester" + w.line(34));
     EXPECT_FALSE(w.c().RichEdit1->isVisible());
     EXPECT_TRUE(w.c().advance->isVisible());
@@ -158,6 +159,17 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
                }
                return all;
            }();
+
+    // "Why this score?" under the score opens the breakdown, which ends with the score.
+    auto* why = w.form->findChild<QLabel*>(QStringLiteral("whyscore"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    shown.boxes.clear();
+    QTest::mouseClick(why, Qt::LeftButton);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_TRUE(shown.contains(
+        w.form->addedText(131).arg(session.score()).toStdString()))
+        << shown.boxes[0];
 
     // Clicks on the field change nothing now; the next click on the button closes the game.
     const QImage before = field.copy();
