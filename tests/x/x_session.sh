@@ -22,7 +22,11 @@ x_start_program() {
         "$built"/*.jpg "$built"/*.bmp "$built"/*.avi "$x_dir"/ 2>/dev/null
     cp "$built"/*.so "$x_dir"/ 2>/dev/null || true
     x_log=$x_dir/output.log
-    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$x_dir"/brixel >"$x_log" 2>&1 &
+    # Under AddressSanitizer, strict string checks stay off for the X program alone: the X
+    # keyboard library copies counted, unterminated names with strndup, which the strict check
+    # reports at start-up. Everything else of the sanitizer stays on.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
+        QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$x_dir"/brixel >"$x_log" 2>&1 &
     x_pid=$!
     x_main=""
     for _ in $(seq 1 200); do
