@@ -155,7 +155,7 @@ void FieldPainter::drawShape(QPainter& p, Shape shape, int x, int y, const Look&
             ellipse(p, navy(), background(), box(x - 6, y - 4, x + 6, y - 16));
             break;
         case Shape::SelectedMarker:
-            ellipse(p, navy(), maroon(), box(x - 5, y - 15, x + 5, y - 5));
+            ellipse(p, navy(), colour, box(x - 5, y - 15, x + 5, y - 5));
             break;
     }
 }
@@ -405,7 +405,7 @@ void FieldPainter::drawPlantOn(QPainter& p, int slot, int length, const Look& fl
 
 void FieldPainter::drawMarker(int slot, bool selected) {
     put(nullptr, selected ? Shape::SelectedMarker : Shape::Pot, kSlotWidth * slot, height(),
-        ordinaryLook(navy()));
+        ordinaryLook(selected ? selectedMarkerFill() : navy()));
 }
 
 }  // namespace game

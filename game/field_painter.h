@@ -56,8 +56,12 @@ class FieldPainter {
     void drawField(const FieldView& view);
     // One plant in slot i (1..20).
     void drawPlant(int slot, int length, genetics::Rgb colour, const QString& name);
-    // The marker under slot i: a maroon dot when selected, the empty pot otherwise.
+    // The marker under slot i: a dot in selectedMarkerFill() when selected, the empty pot
+    // otherwise.
     void drawMarker(int slot, bool selected);
+    // The selected marker's fill: maroon; navy with the colour-blind-safe flowers, whose dark
+    // red would look the same as a maroon marker.
+    QColor selectedMarkerFill() const { return colourBlindSafe_ ? navy() : maroon(); }
 
     // Colour-blind-safe flowers (off at first): the flowers of the next drawing carry a shape
     // per colour, in the palette of colourBlindSafeFlowerLook.

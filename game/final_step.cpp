@@ -19,6 +19,10 @@ void GameSession::finalStep() {
     }
 
     const HybridCounts counts = countHybrids(plantResults_);
+    ScoreBreakdown breakdown;
+    breakdown.level = level_;
+    breakdown.yield = score_;
+    breakdown.greenHybrids = counts.green;
     std::string verdict;
     ui().setText(WindowText::Panel2, std::to_string(score_));
     ui().showInformation(line(16) + numbers_.fixed(meanLength_, 2, 3) +
@@ -43,6 +47,8 @@ void GameSession::finalStep() {
                 break;
         }
         score_ = 0;
+        breakdown.penalty = penalty;
+        breakdown_ = breakdown;
         ui().setText(WindowText::Panel2, std::to_string(score_));
         endGame();
         return;
@@ -52,6 +58,7 @@ void GameSession::finalStep() {
          applicableScoringRules(meanLength_, lengthDeviation_, counts, level_)) {
         verdict += line(rule.line) + "\r";
         score_ += rule.scoreChange;
+        breakdown.rules.push_back(rule);
         if (rule.trumpet) {
             ui().playSound("trumpet.wav");
         }
@@ -63,6 +70,7 @@ void GameSession::finalStep() {
         ui().playSound("money.wav");
         lengthRecord_ = meanLength_;
         newLengthRecord_ = true;
+        ui().setText(WindowText::Label8, numbers_.fixed(lengthRecord_, 1, 3));
     } else {
         newLengthRecord_ = false;
     }
@@ -75,6 +83,8 @@ void GameSession::finalStep() {
     ui().showInformation(verdict);
     ui().restoreFieldPicture();
 
+    breakdown.score = score_;
+    breakdown_ = breakdown;
     ui().setText(WindowText::Panel2, std::to_string(score_));
     controls_.advanceCaption = line(4);
     if (score_ > lowestHighScore_) {
@@ -97,6 +107,7 @@ void GameSession::insertHighScore() {
         ui().showError(refused.what());  // the list is not shown; the game still ends
         return;
     }
+    showBestOfList();  // the game may be the new best
     ui().showHighScores(row);
 }
 

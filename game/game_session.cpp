@@ -93,6 +93,7 @@ void GameSession::startGame() {
     }
     handle(Handler::Game, [this] {
         finished_ = PlayedGame{};  // the last game's plants are released now
+        breakdown_.reset();
         controls_.startShown = false;
         controls_.advanceShown = true;
         controls_.fieldHint = line(32);
@@ -109,9 +110,7 @@ void GameSession::startGame() {
         ui().setText(WindowText::Panel2, "0000");
 
         lowestHighScore_ = scoreBoard_.lowestScore();
-        ui().setText(WindowText::Label3, "High:" + scoreBoard_.cell(1, 1));
-        ui().setText(WindowText::Label4,
-                     "by: " + firstCharacters(scoreBoard_.cell(4, 1), kBestPlayerShown));
+        showBestOfList();
         ui().setText(WindowText::Label6, "100");
         lengthRecord_ = std::max(0, scoreBoard_.largestLength());
         ui().setText(WindowText::Label8, numbers_.fixed(lengthRecord_, 1, 3));
@@ -151,6 +150,7 @@ void GameSession::advance() {
         ui().showError(line(g == 3 ? 30 : 31));
         ui().restoreFieldPicture();
         clearSelection();
+        ui().setText(WindowText::Panel3, std::to_string(selectedCount_) + line(49));
         return;
     }
     if (g == 0 || g == 1) {
@@ -188,6 +188,13 @@ void GameSession::advance() {
 }
 
 // --- End of a game -------------------------------------------------------------------------
+
+void GameSession::giveUp() {
+    if (!canGiveUp(controls_)) {
+        return;
+    }
+    handle(Handler::Game, [this] { reset(); });
+}
 
 void GameSession::resetGame() {
     handle(Handler::Game, [this] { reset(); });
@@ -259,6 +266,15 @@ bool GameSession::drawField(int generation) {
     view.results = plantResults_;
     view.gapMarkers = generation_ != kEnded;
     ui().drawField(view);
+    if (generation < genetics::kLastGeneration) {
+        // A drawn field shows every marker unselected: the selection still in force is drawn
+        // over it, so the field agrees with the flags and the status line.
+        for (int slot = 1; slot <= genetics::kFieldSlots; ++slot) {
+            if (selected_[slot]) {
+                ui().drawMarker(slot, true);
+            }
+        }
+    }
     ui().setText(WindowText::Panel2, std::to_string(score_));
     bool over = false;
     if (allGreen_) {
@@ -267,6 +283,12 @@ bool GameSession::drawField(int generation) {
     }
     ui().setText(WindowText::Label6, meanLengthText());
     return over;
+}
+
+void GameSession::showBestOfList() {
+    ui().setText(WindowText::Label3, "High:" + scoreBoard_.cell(1, 1));
+    ui().setText(WindowText::Label4,
+                 "by: " + firstCharacters(scoreBoard_.cell(4, 1), kBestPlayerShown));
 }
 
 int GameSession::populationOnShow() const {

@@ -9,6 +9,7 @@
 #include "game/controls_state.h"
 #include "game/front_end.h"
 #include "game/game_history.h"
+#include "game/hybrid_scoring.h"
 #include "game/number_format.h"
 #include "game/score_board.h"
 #include "genetics/phenotype.h"
@@ -69,6 +70,15 @@ class GameSession {
     // Ends the game and returns to idle. The game's plants leave the table; they are kept only
     // to be looked inside, and released at the next start.
     void resetGame();
+    // Gives up the game under way (generations 0 to 3, while the player may select): it ends
+    // at once with no score and nothing entered, as an all-green field ends it but without its
+    // notice, and its plants may be looked inside. Nothing at any other time. The window asks
+    // the player first.
+    void giveUp();
+    // Whether giveUp would end a game now.
+    static bool canGiveUp(const ControlsState& state) {
+        return state.advanceShown && state.advanceEnabled && state.selectAllEnabled;
+    }
     // Level_1Click, level_2Click, Level_3Click: level 1..3; only while no game runs.
     void chooseLevel(int level);
 
@@ -106,6 +116,9 @@ class GameSession {
     // generation bred, as evaluated, and the selection that bred the next.
     const GameHistory& history() const { return history_; }
     const ControlsState& controls() const { return controls_; }
+    // How the score of the game was made, once its hybrids have been scored, until the next
+    // start; nothing before, and nothing for a game that ended otherwise.
+    const std::optional<ScoreBreakdown>& scoreBreakdown() const { return breakdown_; }
 
     // Looking inside plants, after a game only: the plants of the game on display once it has
     // ended, and after it (whether it ended by the last click, an all-green field or an error)
@@ -146,6 +159,8 @@ class GameSession {
     // Returns true when the game-over rule ended the game.
     bool drawField(int generation);
     int populationOnShow() const;
+    // Label3 and Label4: the best game of the high-score list and its player.
+    void showBestOfList();
     std::string meanLengthText() const;
 
     void clearSelection();
@@ -183,6 +198,7 @@ class GameSession {
     bool allGreen_ = false;
     int level_ = 1;
 
+    std::optional<ScoreBreakdown> breakdown_;
     ControlsState controls_;
     ControlsState published_;  // what the window shows: the layout's look until told otherwise
 };

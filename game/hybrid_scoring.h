@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "genetics/phenotype.h"
@@ -40,5 +42,16 @@ struct ScoringRule {
 // plants, even plants, all orange, defect fixed. Each is tested on its own.
 std::vector<ScoringRule> applicableScoringRules(double meanLength, double lengthDeviation,
                                                 const HybridCounts& counts, int level);
+
+// How a game's score was made, for the player to read after the final step: the yield of the
+// hybrids, then the penalty that set it to 0, or the rules that changed it, and the score.
+struct ScoreBreakdown {
+    int level = 1;
+    std::int32_t yield = 0;  // the hybrids' yield, before any penalty or rule
+    Penalty penalty = Penalty::None;
+    int greenHybrids = 0;             // for the penalty of green hybrids
+    std::vector<ScoringRule> rules;   // in the order they applied; none under a penalty
+    std::int32_t score = 0;           // the game's score
+};
 
 }  // namespace game

@@ -26,6 +26,7 @@ inline constexpr int kGreen = 15;
 inline constexpr int kGreenLevel1 = 16;
 inline constexpr int kLengthRule = 17;
 inline constexpr int kDominantLocus = 18;   // %1 chromosome, %2 cM, %3/%4 alleles, %5 amount
+                                            // (no longer shown: see kLengthAlleleLocus)
 inline constexpr int kRecessiveLocus = 19;  // the same
 inline constexpr int kLengthSum = 20;       // %1 sum, %2 length before chance
 inline constexpr int kDefects = 21;         // %1 count, %2 cost

@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "teaching/look_inside_texts.h"
+#include "teaching/pupil_texts.h"
 
 namespace shell {
 namespace {
@@ -80,8 +82,10 @@ QStringList reasonLines(const genetics::PlantInspection& in,
         if (locus == nullptr) {
             continue;
         }
+        // The first is a line of the pupil's block, reached from this block's first line.
         const int which = c.rule == genetics::LengthContribution::Rule::Dominant
-                              ? line::kDominantLocus
+                              ? kPupilFirstLine + pupil_line::kLengthAlleleLocus -
+                                    kLookInsideFirstLine
                               : line::kRecessiveLocus;
         out << texts(which).arg(QString::number(c.chromosome), QString::number(locus->position),
                                 QString::fromStdString(locus->first.name),
@@ -133,6 +137,7 @@ PlantInsidePanel::PlantInsidePanel(ChromosomeDrawing::Texts texts, QWidget* pare
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
@@ -196,6 +201,7 @@ void PlantInsidePanel::showPlant(const genetics::PlantInspection& inspection) {
     plant_ = inspection;
     drawing_->setInspection(inspection);
     retranslate();
+    scroll_->verticalScrollBar()->setValue(0);  // another plant is read from the top
 }
 
 void PlantInsidePanel::retranslate() {

@@ -9,6 +9,7 @@
 #include "teaching/chromosome_drawing.h"
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace shell {
@@ -57,6 +58,7 @@ class PlantInsidePanel : public QWidget {
     QLabel* pedigreeHeading_ = nullptr;
     QLabel* pedigree_ = nullptr;
     QLabel* hint_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace shell

@@ -76,6 +76,23 @@ void StatisticsChart::paintEvent(QPaintEvent*) {
     paint(painter, rect());
 }
 
+QString shownRealisedHeritability(const game::GenerationStatistics& statistics) {
+    // R/S is a heritability only where a plant pollinated itself: the cross joins two plants,
+    // so its R/S is left out (the window's note says why).
+    const bool cross = statistics.generation == kGenerations - 2;
+    if (!statistics.step || !statistics.step->realisedHeritability || cross) {
+        return QStringLiteral("–");
+    }
+    return chartNumber(*statistics.step->realisedHeritability, 2);
+}
+
+QString StatisticsChart::generationTitle(const QFontMetrics& metrics, int generation,
+                                        int width) const {
+    const QString& title = texts_.generationTitles.at(static_cast<std::size_t>(generation));
+    const QString shown = title.isEmpty() ? QString::number(generation + 1) : title;
+    return metrics.elidedText(shown, Qt::ElideRight, width);
+}
+
 void StatisticsChart::paint(QPainter& painter, const QRect& area) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -156,7 +173,7 @@ void StatisticsChart::paint(QPainter& painter, const QRect& area) const {
     painter.drawLine(QPointF(left, plotBottom), QPointF(right, plotBottom));
     for (int g = 0; g < kGenerations; ++g) {
         painter.drawText(QRectF(columnCentre(g) - column / 2, plotBottom + 2, column, em),
-                         Qt::AlignCenter, QString::number(g));
+                         Qt::AlignCenter, generationTitle(fm, g, static_cast<int>(column)));
     }
     QPainterPath meanLine;
     const double whisker = std::max(3.0, em / 3.0);
@@ -237,7 +254,7 @@ void StatisticsChart::paint(QPainter& painter, const QRect& area) const {
     int rowY = barsBottom + 2;
     for (int g = 0; g < kGenerations; ++g) {
         painter.drawText(QRectF(columnCentre(g) - column / 2, rowY, column, em), Qt::AlignCenter,
-                         QString::number(g));
+                         generationTitle(fm, g, static_cast<int>(column)));
     }
     painter.drawText(QRect(area.left() + pad, rowY, left - area.left() - pad, em),
                      Qt::AlignLeft | Qt::AlignVCenter,
@@ -270,10 +287,9 @@ void StatisticsChart::paint(QPainter& painter, const QRect& area) const {
             continue;
         }
         const double x = left + column * (s.generation + 1);  // between g and g + 1
-        const QString values[stepRows] = {
-            chartNumber(s.step->selectionDifferential, 1), chartNumber(s.step->response, 1),
-            s.step->realisedHeritability ? chartNumber(*s.step->realisedHeritability, 2)
-                                         : QStringLiteral("–")};
+        const QString values[stepRows] = {chartNumber(s.step->selectionDifferential, 1),
+                                          chartNumber(s.step->response, 1),
+                                          shownRealisedHeritability(s)};
         for (int r = 0; r < stepRows; ++r) {
             painter.drawText(QRectF(x - column / 2, rowY + r * em, column, em), Qt::AlignCenter,
                              values[r]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -24,6 +25,9 @@ class StatisticsChart : public QWidget {
         QString generation;
         QString noGame;
         std::array<QString, 4> colours;  // green, red, yellow, orange
+        // The generations as the field titles them ("1 of 5 generations" ... "Hybrids");
+        // an empty title is shown as the generation's number from 1.
+        std::array<QString, 5> generationTitles;
     };
 
     explicit StatisticsChart(QWidget* parent = nullptr);
@@ -38,6 +42,8 @@ class StatisticsChart : public QWidget {
 
     // Draws the whole chart into the rectangle.
     void paint(QPainter& painter, const QRect& area) const;
+    // Generation 0..4 titled as on the field, cut to the width.
+    QString generationTitle(const QFontMetrics& metrics, int generation, int width) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,5 +56,10 @@ class StatisticsChart : public QWidget {
 
 // A number as the chart shows it: the locale's decimal separator, the given decimals.
 QString chartNumber(double value, int decimals);
+
+// The R/S the chart shows for a generation's step: the number with two decimals for a step of
+// selfing; "–" for no step, an S of 0, and the cross (generation 3 to the hybrids), whose R/S
+// is no heritability.
+QString shownRealisedHeritability(const game::GenerationStatistics& statistics);
 
 }  // namespace shell

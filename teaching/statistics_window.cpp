@@ -18,6 +18,12 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QWidget(parent, Qt::Window
         label->setWordWrap(true);
         layout->addWidget(label);
     }
+    scoreReasons_ = new QLabel(this);
+    scoreReasons_->setObjectName(QStringLiteral("scoreReasons"));
+    scoreReasons_->setWordWrap(true);
+    scoreReasons_->setTextFormat(Qt::PlainText);
+    scoreReasons_->hide();
+    layout->addWidget(scoreReasons_);
 }
 
 void StatisticsWindow::setTexts(const Texts& texts) {
@@ -26,6 +32,16 @@ void StatisticsWindow::setTexts(const Texts& texts) {
     explanations_[0]->setText(texts.selectionDifferential);
     explanations_[1]->setText(texts.response);
     explanations_[2]->setText(texts.realisedHeritability);
+    explanations_[3]->setText(texts.noCrossHeritability);
+}
+
+void StatisticsWindow::showScoreReasons(const QString& heading, const QString& reasons) {
+    scoreReasons_->setText(reasons.isEmpty() ? QString() : heading + QLatin1Char('\n') + reasons);
+    scoreReasons_->setVisible(!reasons.isEmpty());
+}
+
+QString StatisticsWindow::scoreReasons() const {
+    return scoreReasons_->text();
 }
 
 void StatisticsWindow::showHistory(const game::GameHistory& history) {

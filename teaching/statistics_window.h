@@ -21,11 +21,15 @@ class StatisticsWindow : public QWidget {
         QString selectionDifferential;
         QString response;
         QString realisedHeritability;
+        QString noCrossHeritability;  // why the cross has no R/S
     };
 
     explicit StatisticsWindow(QWidget* parent = nullptr);
 
     void setTexts(const Texts& texts);
+    // How the game's score was made, under its heading, below the notes; empty: none shown.
+    void showScoreReasons(const QString& heading, const QString& reasons);
+    QString scoreReasons() const;
     // Shows the game's record as it stands.
     void showHistory(const game::GameHistory& history);
 
@@ -33,7 +37,8 @@ class StatisticsWindow : public QWidget {
 
   private:
     StatisticsChart* chart_;
-    QLabel* explanations_[3];
+    QLabel* explanations_[4];
+    QLabel* scoreReasons_ = nullptr;
 };
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 #include "teaching/teaching_tools.h"
 
+#include "teaching/pupil_texts.h"
+#include "teaching/score_reasons.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -77,6 +80,10 @@ void TeachingTools::applyTexts() {
     t.selectionDifferential = text(TeachingText::SelectionDifferential);
     t.response = text(TeachingText::Response);
     t.realisedHeritability = text(TeachingText::RealisedHeritability);
+    t.noCrossHeritability = text_(kPupilFirstLine + pupil_line::kNoCrossHeritability);
+    // The generations titled as the field titles them.
+    t.chart.generationTitles = {text_(33), QStringLiteral("2") + text_(8),
+                                QStringLiteral("3") + text_(8), text_(9), text_(10)};
     statistics_->setTexts(t);
 }
 
@@ -137,12 +144,20 @@ void TeachingTools::afterStart() {
 void TeachingTools::afterStep() {
     challengeItem_->setEnabled(session_.controls().levelItemsEnabled);
     if (statistics_->isVisible()) {
-        statistics_->showHistory(session_.history());
+        showHistory();
     }
 }
 
-void TeachingTools::showStatistics() {
+void TeachingTools::showHistory() {
     statistics_->showHistory(session_.history());
+    const auto& breakdown = session_.scoreBreakdown();
+    statistics_->showScoreReasons(
+        text_(kPupilFirstLine + pupil_line::kWhyThisScore),
+        breakdown ? scoreReasonsText(*breakdown, text_) : QString());
+}
+
+void TeachingTools::showStatistics() {
+    showHistory();
     if (!statistics_->isVisible()) {
         statistics_->resize(statistics_->sizeHint());
     }

@@ -72,6 +72,8 @@ class TeachingTools : public QObject {
     // After every game step: the statistics follow the game; the code item, like the level
     // items, is only for between games.
     void afterStep();
+    // The statistics window from the game: its generations and how its score was made.
+    void showHistory();
 
     // "Statistics…": shows the window, which stays open beside the game.
     void showStatistics();

@@ -79,7 +79,7 @@ TAboutBox::TAboutBox(const QString& programDirectory, AboutLinks links, OpenUrl 
     auto* logo = new QLabel(panel);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(QPixmap(programDirectory + QStringLiteral("about_logo.jpg")));
-    logo->move(32, 90);
+    logo->move(32, 84);  // its own words ("Brixel", "breeding by selection") stay clear
     logo->adjustSize();
 
     const QFont link11 = designFont("Arial", 11, {.underline = true});
@@ -88,12 +88,12 @@ TAboutBox::TAboutBox(const QString& programDirectory, AboutLinks links, OpenUrl 
     auto* maker =
         new LinkLabel(QStringLiteral("The Brixel team"), panel, [this] { Label1Click(); });
     maker->setObjectName(QStringLiteral("Label1"));
-    maker->setGeometry(105, 99, 191, 14);
+    maker->setGeometry(32, 134, 95, 14);
     maker->setFont(link11);
     maker->setWordWrap(true);
     maker->setToolTip(QStringLiteral("The makers of the game"));
 
-    label(panel, "Comments", QStringLiteral("Design, genetics and code"), {105, 114, 170, 14},
+    label(panel, "Comments", QStringLiteral("Design, genetics and code"), {130, 134, 190, 14},
           designFont("Arial", 11, {.bold = true}));
 
     auto* institute =
@@ -103,9 +103,9 @@ TAboutBox::TAboutBox(const QString& programDirectory, AboutLinks links, OpenUrl 
     institute->setFont(link12);
     institute->setToolTip(QStringLiteral("Where the game was made"));
 
-    label(panel, "Label4", QStringLiteral("Translations: the Brixel team"), {65, 140, 260, 14},
+    label(panel, "Label4", QStringLiteral("Translations: the Brixel team"), {65, 150, 260, 14},
           designFont("Arial", 11));
-    label(panel, "Label11", QStringLiteral("with teachers from five countries"), {65, 156, 260, 21},
+    label(panel, "Label11", QStringLiteral("with teachers from five countries"), {65, 164, 260, 14},
           designFont("Arial", 11));
     label(panel, "Label12", QStringLiteral("Further work:"), {44, 180, 130, 15},
           designFont("Arial", 12));

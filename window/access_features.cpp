@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -158,11 +159,27 @@ void AccessFeatures::enterPressed(int key) {
     }
     if (focus != nullptr && focus != c.PaintBox1 && focus != c.RichEdit1) {
         // Anything else that has the focus (the menu bar in its keyboard mode) takes the key
-        // as it would have without the shortcut.
+        // as it would have without the shortcut. A key sent by the program is offered to the
+        // shortcuts first, so the two Enter shortcuts are off while it is delivered: otherwise
+        // the key comes straight back here, without end.
+        if (forwarding_) {
+            return;
+        }
+        forwarding_ = true;
+        for (QShortcut* shortcut : enterKeys_) {
+            shortcut->setEnabled(false);
+        }
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &press);
-        QCoreApplication::sendEvent(focus, &release);
+        QPointer<QWidget> target(focus);
+        QCoreApplication::sendEvent(target, &press);
+        if (target) {
+            QCoreApplication::sendEvent(target, &release);
+        }
+        for (QShortcut* shortcut : enterKeys_) {
+            shortcut->setEnabled(true);
+        }
+        forwarding_ = false;
         return;
     }
     QPushButton* go = c.advance->isVisible() ? c.advance : c.startbtn;

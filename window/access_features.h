@@ -70,6 +70,7 @@ class AccessFeatures : public QObject {
     std::optional<game::FieldView> shown_;
     std::array<bool, 21> marked_{};
     bool fieldActive_ = false;
+    bool forwarding_ = false;  // an Enter key is on its way to the focused widget
 };
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -18,6 +19,8 @@
 #include "online/url_opener.h"
 #include "teaching/look_inside.h"
 #include "teaching/look_inside_texts.h"
+#include "teaching/pupil_texts.h"
+#include "teaching/score_reasons.h"
 #include "teaching/teaching_tools.h"
 #include "text/added_texts.h"
 #include "window/about_box.h"
@@ -27,7 +30,9 @@
 #include "window/field_view.h"
 #include "window/name_dialog.h"
 #include "window/notice_dialog.h"
+#include "window/online_list_loader.h"
 #include "window/score_dialog.h"
+#include "window/text_fit.h"
 #include "window/today.h"
 
 namespace shell {
@@ -61,6 +66,9 @@ class HighScoreBoard : public game::ScoreBoard {
 };
 
 namespace {
+
+// The smallest pixel size a text of the window is made to fit its control with.
+constexpr int kSmallestText = 10;
 
 QString qs(const std::string& text) {
     QString s = QString::fromStdString(text);
@@ -97,6 +105,22 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
     teaching_ = new TeachingTools(*this, {c_.Level1, c_.About1, c_.Panel3}, *session_, random_,
                                   settings_, [this](int line) { return addedText(line); });
     access_ = new AccessFeatures(*this, *painter_);
+    // "Why this score?", at the right end of the status line, under the score panel.
+    scoreLink_ = new QLabel(c_.Panel3);
+    scoreLink_->setObjectName(QStringLiteral("whyscore"));
+    scoreLink_->setGeometry(c_.Panel3->width() - 184, 2, 180, c_.Panel3->height() - 4);
+    scoreLink_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    scoreLink_->setFont(game::designFont("Arial", 13, {.underline = true}));
+    QPalette linkColour = scoreLink_->palette();
+    linkColour.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    scoreLink_->setPalette(linkColour);
+    scoreLink_->setCursor(Qt::PointingHandCursor);
+    scoreLink_->installEventFilter(this);
+    scoreLink_->hide();
+    c_.Level1->addSeparator();
+    giveUpItem_ = c_.Level1->addAction(QString());
+    giveUpItem_->setObjectName(QStringLiteral("giveup1"));
+    giveUpItem_->setEnabled(false);
     lookInside_ = new LookInside(*this, c_.Language->menuAction(), *session_, [this](int offset) {
         return addedText(kLookInsideFirstLine + offset);
     });
@@ -137,7 +161,13 @@ void TForm1::createDialogs() {
     highScores_ = std::make_unique<scores::HighScoreTable>(settings_,
                                                            [] { return scores::todayShortDate(); });
     guarded([this] { highScores_->load(); });
-    onlineScores_ = std::make_unique<scores::OnlineTopScores>();
+    onlineList_ = new OnlineListLoader(
+        writtenPath(QString::fromLatin1(scores::OnlineTopScores::kFileName)), {}, this);
+    connect(onlineList_, &OnlineListLoader::finished, this, [this](const QString& code) {
+        if (scoreform_->onlineLoading() && code.toStdString() == onlineCode_) {
+            showOnlineList();
+        }
+    });
     auto* animation = new AnimationWidget(scoreform_->animationPanel());
     animation->setObjectName(QStringLiteral("Animate1"));
     animation->setGeometry(37, 16, 28, 124);
@@ -179,6 +209,14 @@ void TForm1::FormCreate() {
         c_.Label2->setText(qs(language_.lineAt(46)));
         c_.Label7->setText(qs(language_.lineAt(47)));
         c_.selall->setText(qs(language_.lineAt(48)));
+        for (QWidget* control : {static_cast<QWidget*>(c_.BitBtn1),
+                                 static_cast<QWidget*>(c_.selall), static_cast<QWidget*>(c_.Label2),
+                                 static_cast<QWidget*>(c_.Label7)}) {
+            fitText(*control, kSmallestText);
+        }
+        giveUpItem_->setText(addedText(kPupilFirstLine + pupil_line::kGiveUpItem));
+        scoreLink_->setText(addedText(kPupilFirstLine + pupil_line::kWhyThisScore));
+        fitText(*scoreLink_, kSmallestText);
         teaching_->applyTexts();
         access_->applyTexts();
         lookInside_->applyTexts();
@@ -191,6 +229,8 @@ void TForm1::FormCreate() {
         c_.PaintBox1->update();
         founder_ = genetics::buildFounderPlant();
     });
+    // A language change in the middle of a game: the field of the game on show, again.
+    session_->redrawField();
 }
 
 QString TForm1::addedText(int line) const {
@@ -252,6 +292,7 @@ void TForm1::connectControls() {
     connect(c_.Level_1, &QAction::triggered, this, [this] { session_->chooseLevel(1); });
     connect(c_.level_2, &QAction::triggered, this, [this] { session_->chooseLevel(2); });
     connect(c_.level_3, &QAction::triggered, this, [this] { session_->chooseLevel(3); });
+    connect(giveUpItem_, &QAction::triggered, this, &TForm1::giveUpClick);
     connect(c_.highscore1, &QAction::triggered, this, &TForm1::highscore1Click);
     connect(c_.uitleg1, &QAction::triggered, this, &TForm1::uitleg1Click);
     connect(c_.About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -282,6 +323,10 @@ bool TForm1::event(QEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == c_.Image1 && event->type() == QEvent::MouseButtonPress) {
         About1Click();
+        return true;
+    }
+    if (watched == scoreLink_ && event->type() == QEvent::MouseButtonPress) {
+        showScoreReasons();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -327,15 +372,22 @@ void TForm1::controlsChanged(const game::ControlsState& s) {
     c_.advance->setVisible(s.advanceShown);
     c_.advance->setEnabled(s.advanceEnabled);
     c_.advance->setText(qs(s.advanceCaption));
+    fitText(*c_.advance, kSmallestText);
     c_.selall->setEnabled(s.selectAllEnabled);
     c_.BitBtn1->setEnabled(s.clearSelectionEnabled);
     c_.refreshbtn->setEnabled(s.refreshEnabled);
     for (QAction* item : {c_.Level_1, c_.level_2, c_.level_3}) {
         item->setEnabled(s.levelItemsEnabled);
     }
+    giveUpItem_->setEnabled(game::GameSession::canGiveUp(s));
+    scoreLink_->setVisible(session_->scoreBreakdown().has_value());
     c_.Level_1->setChecked(s.checkedLevel == 1);
     c_.level_2->setChecked(s.checkedLevel == 2);
     c_.level_3->setChecked(s.checkedLevel == 3);
+    if (s.explanationShown && c_.RichEdit1->isHidden()) {
+        // The explanation comes back after a game: read from the top again.
+        c_.RichEdit1->verticalScrollBar()->setValue(0);
+    }
     c_.RichEdit1->setVisible(s.explanationShown);
     c_.PaintBox1->setToolTip(qs(s.fieldHint));
     access_->controlsChanged(s);
@@ -423,16 +475,23 @@ void TForm1::showScoreDialog(int selectedRow) {
     });
     scoreform_->selectRow(selectedRow);
     scoreform_->setOnlineLabelText(qs(language_.lineAt(53)));
-    const std::string address = onlineAddress();
-    if (!address.empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<int> filled = onlineScores_->refresh(address, writtenPath({}));
-        QApplication::restoreOverrideCursor();
-        for (int level : filled) {
-            scoreform_->nivo(level)->setText(onlineScores_->field(level));
-        }
+    // The dialog shows at once; the online fields fill when the list's download ends.
+    onlineCode_ = teaching_->challengeCode();
+    scoreform_->setOnlineTitle(onlineCode_.empty()
+                                   ? QStringLiteral("Internet top scores")
+                                   : addedText(kPupilFirstLine + pupil_line::kClassOnline)
+                                         .arg(QString::fromStdString(onlineCode_)));
+    if (onlineList_->request(onlineAddress(), onlineCode_)) {
+        scoreform_->showOnlineLoading(addedText(kPupilFirstLine + pupil_line::kOnlineLoading));
+    } else {
+        showOnlineList();
     }
     scoreform_->exec();
+}
+
+void TForm1::showOnlineList() {
+    const scores::OnlineTopScores& list = onlineList_->list(onlineCode_);
+    scoreform_->showOnlineTexts(list.field(1), list.field(2), list.field(3));
 }
 
 std::string TForm1::onlineAddress() const {
@@ -480,6 +539,33 @@ void TForm1::About1Click() {
     if (c_.RichEdit1->isHidden()) {
         session_->redrawField();
     }
+}
+
+void TForm1::showScoreReasons() {
+    const auto& breakdown = session_->scoreBreakdown();
+    if (!breakdown) {
+        return;
+    }
+    QMessageBox::information(
+        this, addedText(kPupilFirstLine + pupil_line::kWhyThisScore),
+        scoreReasonsText(*breakdown, [this](int line) { return addedText(line); }));
+    if (c_.RichEdit1->isHidden()) {
+        session_->redrawField();
+    }
+}
+
+void TForm1::giveUpClick() {
+    if (!game::GameSession::canGiveUp(session_->controls())) {
+        return;
+    }
+    const QString question = addedText(kPupilFirstLine + pupil_line::kGiveUpQuestion);
+    if (QMessageBox::question(this, applicationTitle_, question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    session_->giveUp();
+    teaching_->afterStep();
 }
 
 void TForm1::nosound1Click() {

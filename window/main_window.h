@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,7 @@ class HighScoreBoard;
 class TeachingTools;
 class AccessFeatures;
 class LookInside;
+class OnlineListLoader;
 
 // Where the program finds what it needs from outside: its folders, the sound output and the
 // opener of web addresses. Tests put fakes here.
@@ -114,6 +116,10 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void highscore1Click();
     void uitleg1Click();
     void About1Click();
+    // "Give up this game": after a Yes to its question, the game ends with no score.
+    void giveUpClick();
+    // "Why this score?": how the score of the game was made, in a box.
+    void showScoreReasons();
     void nosound1Click();
     void Soundcard1Click();
     void changeLanguage(const QString& prefix);
@@ -132,6 +138,8 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     std::array<std::pair<QAction*, const char*>, 5> languageItems() const;
     // Shows the high-score dialog: the online label's text, the online top scores, modal.
     void showScoreDialog(int selectedRow);
+    // The online fields from the texts of the list on show.
+    void showOnlineList();
     // onlinelabelClick: sends the best game of the list to the score server.
     void uploadBestScore();
     // The score server's address, an installation setting; empty when none is set.
@@ -170,11 +178,14 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     TeachingTools* teaching_ = nullptr;  // a child of this window
     AccessFeatures* access_ = nullptr;   // a child of the window
     LookInside* lookInside_ = nullptr;
+    QAction* giveUpItem_ = nullptr;  // in the Level menu
+    QLabel* scoreLink_ = nullptr;    // "Why this score?", shown once a game has been scored
     bool gameStartedThisRun_ = false;
     bool soundApplied_ = false;
     bool firstPaintSeen_ = false;
 
-    std::unique_ptr<scores::OnlineTopScores> onlineScores_;
+    OnlineListLoader* onlineList_ = nullptr;  // a child of the window
+    std::string onlineCode_;                  // the class code of the list on show; empty: none
     scores::Tscoreform* scoreform_ = nullptr;
     scores::TForm2* form2_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

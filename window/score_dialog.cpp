@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "window/design_font.h"
+#include "window/text_fit.h"
 
 namespace scores {
 namespace {
@@ -88,6 +89,7 @@ Tscoreform::Tscoreform(QWidget* parent) : QDialog(parent) {
     onlinelabel_->installEventFilter(this);
 
     auto* group = new QGroupBox(QStringLiteral("Internet top scores"), this);
+    GroupBox1_ = group;
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(8, 352, 457, 113);
     const int tops[3] = {32, 57, 81};
@@ -154,22 +156,52 @@ QString Tscoreform::cellText(int column, int row) const {
 
 void Tscoreform::setOnlineLabelText(const QString& text) {
     onlinelabel_->setText(text);
+    shell::fitText(*onlinelabel_, 8);
 }
 
 QLineEdit* Tscoreform::nivo(int level) const {
     return nivo_[level - 1];
 }
 
+void Tscoreform::showOnlineLoading(const QString& loadingText) {
+    onlineLoading_ = true;
+    for (QLineEdit* field : nivo_) {
+        field->setText(loadingText);
+    }
+}
+
+void Tscoreform::showOnlineTexts(const QString& level1, const QString& level2,
+                                 const QString& level3) {
+    onlineLoading_ = false;
+    nivo_[0]->setText(level1);
+    nivo_[1]->setText(level2);
+    nivo_[2]->setText(level3);
+}
+
+void Tscoreform::setOnlineTitle(const QString& title) {
+    GroupBox1_->setTitle(title);
+}
+
+QString Tscoreform::onlineTitle() const {
+    return GroupBox1_->title();
+}
+
+void Tscoreform::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    OKBtn_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool Tscoreform::eventFilter(QObject* watched, QEvent* event) {
     if (watched == onlinelabel_) {
         switch (event->type()) {
             case QEvent::Enter:
-                onlinelabel_->setFont(
-                    designFont("MS Sans Serif", 11, {.bold = true, .italic = true}));
+            case QEvent::Leave: {
+                // The size that lets the text fit stays; only the style changes.
+                QFont font = onlinelabel_->font();
+                font.setItalic(event->type() == QEvent::Enter);
+                onlinelabel_->setFont(font);
                 break;
-            case QEvent::Leave:
-                onlinelabel_->setFont(designFont("MS Sans Serif", 11, {.bold = true}));
-                break;
+            }
             case QEvent::MouseButtonPress:
                 emit onlinelabelClicked();
                 return true;

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,14 @@ class Tscoreform : public QDialog {
 
     void setOnlineLabelText(const QString& text);
     QLineEdit* nivo(int level) const;  // 1..3
+    // The online fields while their list is downloaded: each shows loadingText.
+    void showOnlineLoading(const QString& loadingText);
+    // The online fields with the list's texts (levels 1 to 3); loading has ended.
+    void showOnlineTexts(const QString& level1, const QString& level2, const QString& level3);
+    bool onlineLoading() const { return onlineLoading_; }
+    // The group box's caption: the list the online fields show.
+    void setOnlineTitle(const QString& title);
+    QString onlineTitle() const;
     QFrame* animationPanel() const { return Panel1_; }
     QTableWidget* grid() const { return StringGrid1_; }
 
@@ -37,6 +46,8 @@ class Tscoreform : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // OK has the keyboard focus whenever the dialog opens.
+    void showEvent(QShowEvent* event) override;
 
   private:
     QTableWidget* StringGrid1_;
@@ -44,6 +55,8 @@ class Tscoreform : public QDialog {
     QLineEdit* nivo_[3];
     QFrame* Panel1_;
     QPushButton* OKBtn_;
+    QGroupBox* GroupBox1_;
+    bool onlineLoading_ = false;
 };
 
 }  // namespace scores

@@ -7,8 +7,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const Log kRefusedWithLine31{"save picture", "error: L31", "restore picture", "markers 1-20 off"};
-const Log kRefusedWithLine30{"save picture", "error: L30", "restore picture", "markers 1-20 off"};
+// A refused step clears the selection, and the status line says so.
+const Log kRefusedWithLine31{"save picture", "error: L31", "restore picture", "markers 1-20 off",
+                             "Panel3 = 0L49"};
+const Log kRefusedWithLine30{"save picture", "error: L30", "restore picture", "markers 1-20 off",
+                             "Panel3 = 0L49"};
 
 std::array<Parentage, 20> allKeepHalves() {
     std::array<Parentage, 20> keep;
@@ -144,6 +147,42 @@ TEST_F(SessionTest, RedrawAfterTheEndShowsTheHybridsWithoutGaps) {
     session.redrawField();
     EXPECT_EQ(ui.take(),
               (Log{"draw field H-1..H-20 no gaps", "Panel2 = 10090", "Label6 = 164 ± 0.0"}));
+}
+
+}  // namespace
+}  // namespace game_testing
+
+namespace game_testing {
+namespace {
+
+// Giving up ends the game under way with no score, as an all-green field does but without its
+// notice; at any other time it does nothing.
+TEST_F(SessionTest, GivingUpEndsTheGameWithNoScore) {
+    session.giveUp();  // no game yet
+    EXPECT_TRUE(ui.take().empty());
+
+    startRedField();
+    advanceFromSlot1(allKeepHalves());
+    session.toggleSlot(4);
+    ui.take();
+    ASSERT_TRUE(game::GameSession::canGiveUp(session.controls()));
+    session.giveUp();
+    const Log log = ui.take();
+    EXPECT_GE(indexOf(log, "clear field"), 0);
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("notice", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("high scores", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("sound", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(session.generation(), 0);
+    EXPECT_TRUE(session.controls().startShown);
+    EXPECT_TRUE(session.controls().explanationShown);
+    EXPECT_FALSE(game::GameSession::canGiveUp(session.controls()));
+    EXPECT_TRUE(board.insertions.empty());
+    EXPECT_EQ(session.populations().heldCount(), 0);
+    EXPECT_TRUE(session.canLookInside());  // the given-up game's plants, as after a game over
+    session.giveUp();
+    EXPECT_TRUE(ui.take().empty());
 }
 
 }  // namespace

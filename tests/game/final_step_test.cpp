@@ -146,8 +146,13 @@ TEST_F(FinalStepTest, APenaltySetsTheScoreToZeroAndSkipsTheScoring) {
         EXPECT_EQ(log[static_cast<std::size_t>(notice + 1)], "Panel2 = 0");
         EXPECT_EQ(session.score(), 0);
         EXPECT_TRUE(board.insertions.empty());
+        ASSERT_TRUE(session.scoreBreakdown());
+        EXPECT_NE(session.scoreBreakdown()->penalty, game::Penalty::None);
+        EXPECT_TRUE(session.scoreBreakdown()->rules.empty());
+        EXPECT_EQ(session.scoreBreakdown()->score, 0);
         expectEnded();
         session.advanceGeneration();
+        EXPECT_TRUE(session.scoreBreakdown()) << "kept after the game, until the next start";
     }
 }
 
@@ -199,6 +204,22 @@ TEST_F(FinalStepTest, ScoringRulesAtTheirBoundariesAndTogether) {
         }
         EXPECT_EQ(sounds(log), expectedSounds);
         EXPECT_EQ(messages(log).back(), "info: L27");  // 10^6 is out of reach
+        // The breakdown the player can read afterwards: the yield, the rules of the verdict in
+        // its order, the score.
+        const auto& breakdown = session.scoreBreakdown();
+        ASSERT_TRUE(breakdown);
+        EXPECT_EQ(breakdown->yield, c.yield);
+        EXPECT_EQ(breakdown->score, c.score);
+        EXPECT_EQ(breakdown->level, c.level);
+        EXPECT_EQ(breakdown->penalty, game::Penalty::None);
+        std::string verdict;
+        std::int32_t total = breakdown->yield;
+        for (const game::ScoringRule& rule : breakdown->rules) {
+            verdict += "L" + std::to_string(rule.line) + "\\r";
+            total += rule.scoreChange;
+        }
+        EXPECT_EQ(verdict, nothing ? "" : c.verdict);
+        EXPECT_EQ(total, c.score);
         expectEnded();
         session.advanceGeneration();
     }
@@ -284,9 +305,12 @@ TEST_F(FinalStepTest, AScoreAboveTheLowestEntersWithTheMeanRoundedHalfToEven) {
         const Log log = ui.take();
         const int entered = indexOf(log, "high scores: row 4");
         ASSERT_GT(entered, 0);
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 1)], "info: L7");
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 2)], std::string("sound: ") + c.sound);
-        EXPECT_EQ(log[static_cast<std::size_t>(entered - 3)], "controls: advance 'L4'");
+        // Before the list: the list's best in the side panel, after line 7 and its sound.
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 1)], "Label4 = by: nobody");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 2)], "Label3 = High:10000");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 3)], "info: L7");
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 4)], std::string("sound: ") + c.sound);
+        EXPECT_EQ(log[static_cast<std::size_t>(entered - 5)], "controls: advance 'L4'");
         ASSERT_EQ(board.insertions.size(), 1u);
         EXPECT_EQ(board.insertions[0],
                   (FakeScoreBoard::Insertion{c.score, "Quinten", c.meanShown, 1}));
@@ -309,6 +333,17 @@ TEST_F(FinalStepTest, ALengthRecordEntersWithoutLine7) {
     EXPECT_EQ(indexOf(log, "info: L7"), -1);
     EXPECT_EQ(board.insertions,
               (std::vector<FakeScoreBoard::Insertion>{{13620, "Quinten", 164, 2}}));
+    // The side panel shows the new record once it is announced, and the list's best once the
+    // game has entered it, before the list is shown.
+    const int record = indexOf(log, "notice money: L25");
+    ASSERT_GE(record, 0);
+    EXPECT_GT(indexOf(log, "Label8 = 164.0", record), record);
+    const int shownList = indexOf(log, "high scores: row 4");
+    ASSERT_GE(shownList, 0);
+    const int best = indexOf(log, "Label3 = High:0");
+    EXPECT_GT(best, record);
+    EXPECT_LT(best, shownList);
+    EXPECT_EQ(indexOf(log, "Label4 = by: nobody"), best + 1);
 }
 
 TEST_F(FinalStepTest, ARefusedSaveIsReportedAndTheGameStillEnds) {

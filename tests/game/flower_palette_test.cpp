@@ -15,7 +15,10 @@
 
 #include <string>
 
+#include <QImage>
+
 #include "colour_vision.h"
+#include "game/field_painter.h"
 #include "game/flower_look.h"
 
 namespace {
@@ -85,6 +88,31 @@ TEST(FlowerPalette, TheSafeColoursStandOutFromTheField) {
                 << name(colour) << " under " << name(vision);
         }
     }
+}
+
+// The selected marker under the field stands apart from every flower of the safe palette for
+// every vision: a dark red disc must never look like a selected plant's marker.
+TEST(FlowerPalette, TheSelectedMarkerStandsApartFromTheSafeFlowers) {
+    QImage surface(584, 353, QImage::Format_RGB32);
+    game::FieldPainter painter(surface, QImage());
+    painter.setColourBlindSafe(true);
+    const QColor fill = painter.selectedMarkerFill();
+    for (const Vision vision : kVisions) {
+        for (const FlowerColour colour : kColours) {
+            const genetics::Rgb flower = game::colourBlindSafeFlowerLook(colour).colour;
+            EXPECT_GE(deltaE2000(seenAs(fill.red(), fill.green(), fill.blue(), vision),
+                                 seen(flower, vision)),
+                      kLeastDifference)
+                << name(colour) << " under " << name(vision);
+        }
+    }
+    // The check can fail: the ordinary maroon marker is the safe red's twin.
+    painter.setColourBlindSafe(false);
+    const QColor maroon = painter.selectedMarkerFill();
+    EXPECT_LT(deltaE2000(seenAs(maroon.red(), maroon.green(), maroon.blue(), Vision::Normal),
+                         seen(game::colourBlindSafeFlowerLook(FlowerColour::Red).colour,
+                              Vision::Normal)),
+              kLeastDifference);
 }
 
 TEST(FlowerPalette, EveryColourHasAShapeOfItsOwnOnlyInTheSafePalette) {

@@ -48,6 +48,31 @@ TEST_F(SelectionTest, AClickTogglesTheSlotUnderIt) {
     }
 }
 
+// Whatever draws the field again (the redraw button, a box or dialog closed over it, a
+// language change) draws the selection in force over it: the field agrees with the flags and
+// the status line, and a click on a plant that looks unselected selects it.
+TEST_F(SelectionTest, ADrawnFieldShowsTheSelectionInForce) {
+    session.toggleSlot(3);
+    session.toggleSlot(9);
+    ui.take();
+    for (int i = 0; i < 2; ++i) {
+        if (i == 0) {
+            session.redrawField();
+        } else {
+            session.refreshField();
+        }
+        const Log log = ui.take();
+        const int drawn = indexOf(log, "draw field A..T gaps");
+        ASSERT_GE(drawn, 0);
+        EXPECT_EQ(indexOf(log, "marker 3 on"), drawn + 1) << i;
+        EXPECT_EQ(indexOf(log, "marker 9 on"), drawn + 2) << i;
+        EXPECT_EQ(session.selectedCount(), 2);
+    }
+    session.toggleSlot(9);
+    EXPECT_FALSE(session.isSelected(9));
+    EXPECT_EQ(ui.take(), (Log{"marker 9 off", "Panel3 = 1L49"}));
+}
+
 // The keyboard toggles a slot by its number, as a click on the slot does.
 TEST_F(SelectionTest, ToggleBySlotIsTheClicksToggle) {
     for (int slot : {1, 7, 20}) {

@@ -46,7 +46,8 @@ TEST_F(SessionTest, AWholeGameCallByCall) {
 
     session.advanceGeneration();  // nothing selected
     EXPECT_EQ(ui.take(),
-              (Log{"save picture", "error: L31", "restore picture", "markers 1-20 off"}));
+              (Log{"save picture", "error: L31", "restore picture", "markers 1-20 off",
+                   "Panel3 = 0L49"}));
 
     advanceFromSlot1(keep);
     EXPECT_EQ(ui.take(), (Log{
@@ -81,7 +82,7 @@ TEST_F(SessionTest, AWholeGameCallByCall) {
     session.toggleSelection(25);
     session.advanceGeneration();  // one plant is not two
     EXPECT_EQ(ui.take(), (Log{"marker 1 on", "Panel3 = 1L49", "save picture", "error: L30",
-                              "restore picture", "markers 1-20 off"}));
+                              "restore picture", "markers 1-20 off", "Panel3 = 0L49"}));
 
     session.toggleSelection(25);
     session.toggleSelection(50);
@@ -106,12 +107,15 @@ TEST_F(SessionTest, AWholeGameCallByCall) {
                              "sound: charge.wav",
                              "notice money: L25",
                              "sound: money.wav",
+                             "Label8 = 164.0",
                              "sound: hmm.wav",
                              "save picture",
                              "info: L26",
                              "restore picture",
                              "Panel2 = 9840",
                              "controls: advance 'L4'",
+                             "Label3 = High:10000",
+                             "Label4 = by: nobody",
                              "high scores: row 4",
                              "draw field H-1..H-20 gaps",
                              "Panel2 = 9840",

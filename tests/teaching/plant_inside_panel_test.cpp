@@ -1,6 +1,10 @@
 // The panel that shows a plant from the inside, for a plant made draw by draw.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include "genetics/plant_inspection.h"
 #include "support/scripted_random.h"
 #include "teaching/look_inside_texts.h"
+#include "teaching/pupil_texts.h"
 #include "teaching/plant_inside_panel.h"
 #include "text/added_texts.h"
 #include "text/language_table.h"
@@ -136,6 +141,23 @@ TEST_F(PanelTest, ColoursEveryStretchByItsOriginAndMarksTheCrossover) {
     EXPECT_NE(ChromosomeDrawing::stretchColour(0, 1), ChromosomeDrawing::stretchColour(1, 1));
 }
 
+// Another plant, chosen in the pedigree or by the arrows, is read from the top.
+TEST_F(PanelTest, AnotherPlantStartsAtTheTop) {
+    shell::PlantInsidePanel panel(texts());
+    panel.resize(panel.width(), 200);
+    panel.show();
+    panel.showPlant(genetics::inspectPlant(table, 0, 1, 3, genetics::PlantResult{173}));
+    auto* scroll = panel.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the panel must be short enough to scroll";
+    bar->setValue(bar->maximum());
+    panel.showPlant(genetics::inspectPlant(table, 0, 2, 3, genetics::PlantResult{170}));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(PanelTest, SaysWhyItLooksAsItDoes) {
     shell::PlantInsidePanel panel(texts());
     // Sum: 4 - 2 on chromosome 1, 2 on each of the others: 10, so 180; one "G" at level 3.
@@ -146,7 +168,8 @@ TEST_F(PanelTest, SaysWhyItLooksAsItDoes) {
         why.contains(text(line::kLengthSum).arg(QStringLiteral("10"), QStringLiteral("180"))))
         << why.toStdString();
     EXPECT_TRUE(
-        why.contains(text(line::kDominantLocus)
+        why.contains(text(shell::kPupilFirstLine + shell::pupil_line::kLengthAlleleLocus -
+                          shell::kLookInsideFirstLine)
                          .arg(QStringLiteral("1"), QStringLiteral("80"), QStringLiteral("min"),
                               QStringLiteral("min"), QStringLiteral("-2"))))
         << why.toStdString();
@@ -156,6 +179,8 @@ TEST_F(PanelTest, SaysWhyItLooksAsItDoes) {
                          .arg(QStringLiteral("173"), QStringLiteral("170"), QStringLiteral("+3"))))
         << why.toStdString();
     EXPECT_FALSE(why.contains(QLatin1Char('['))) << "every line is in the English file";
+    // The allele kinds are the program's; the pupil reads the alleles' names.
+    EXPECT_FALSE(why.contains(QStringLiteral("\"Q\""))) << why.toStdString();
 
     // At level 1 the defect is not mentioned.
     panel.showPlant(genetics::inspectPlant(table, 0, 1, 1));

@@ -18,6 +18,9 @@
 #include "field_description.h"
 #include "online/challenge_code.h"
 #include "support/modal_answerer.h"
+#include "teaching/pupil_texts.h"
+#include "teaching/score_reasons.h"
+#include "teaching/statistics_chart.h"
 #include "teaching/statistics_window.h"
 #include "teaching/teaching_texts.h"
 #include "teaching/teaching_tools.h"
@@ -189,6 +192,27 @@ TEST(ChallengeCode, AClearedCodeReturnsTheGamesToTheClock) {
     EXPECT_NE(afterClearing[0], afterClearing[1]);
 }
 
+// R/S is shown for the steps of selfing only: the cross joins two plants, and its R/S (12.90 in
+// one game) is no heritability.
+TEST(Statistics, RealisedHeritabilityIsShownForTheSelfingStepsOnly) {
+    struct Case {
+        int generation;
+        std::optional<double> ratio;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 0.5, "0.50"}, Case{2, 1.25, "1.25"}, Case{3, 12.9, "–"},
+                          Case{1, std::nullopt, "–"}}) {
+        game::GenerationStatistics s;
+        s.generation = c.generation;
+        s.step.emplace();
+        s.step->realisedHeritability = c.ratio;
+        EXPECT_EQ(shell::shownRealisedHeritability(s).toStdString(), c.shown) << c.generation;
+    }
+    game::GenerationStatistics last;
+    last.generation = 4;
+    EXPECT_EQ(shell::shownRealisedHeritability(last).toStdString(), "–");
+}
+
 TEST(Statistics, AWindowBesideTheGameThatFollowsEveryStep) {
     ProgramFolder folder;
     folder.writeSettings("[general]\nchallenge=class7\n");
@@ -323,6 +347,46 @@ TEST(TeachingTexts, EveryLanguageHasTheBlockTranslated) {
                 << prefix;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The breakdown in words: the yield, the penalty or each rule with its line, or that none
+// applied, and the score.
+TEST(ScoreReasons, NameTheYieldEachRuleOrThePenaltyAndTheScore) {
+    auto line = [](int n) { return QStringLiteral("<%1>").arg(n); };
+    const int yield = shell::kPupilFirstLine + shell::pupil_line::kScoreYield;
+    const int total = shell::kPupilFirstLine + shell::pupil_line::kScoreTotal;
+    struct Case {
+        game::ScoreBreakdown breakdown;
+        QStringList lines;
+    };
+    game::ScoreBreakdown rules{2, 13120, game::Penalty::None, 0, {{23, 250, false}, {24, 250, true}},
+                               13620};
+    game::ScoreBreakdown none{1, 9000, game::Penalty::None, 0, {}, 9000};
+    game::ScoreBreakdown green{1, 8000, game::Penalty::GreenPlants, 3, {}, 0};
+    game::ScoreBreakdown defect{3, 9000, game::Penalty::PartialDefect, 0, {}, 0};
+    for (const Case& c :
+         {Case{rules, {QStringLiteral("<%1>").arg(yield), "<23>", "<24>",
+                       QStringLiteral("<%1>").arg(total)}},
+          Case{none, {QStringLiteral("<%1>").arg(yield), "<26>", QStringLiteral("<%1>").arg(total)}},
+          Case{green, {QStringLiteral("<%1>").arg(yield), "<17>3<18>",
+                       QStringLiteral("<%1>").arg(total)}},
+          Case{defect, {QStringLiteral("<%1>").arg(yield), "<51>",
+                        QStringLiteral("<%1>").arg(total)}}}) {
+        EXPECT_EQ(shell::scoreReasonsText(c.breakdown, line).split(QLatin1Char('\n')), c.lines);
+    }
+    // The numbers go into the yield and score lines.
+    auto english = [](int n) {
+        return n == shell::kPupilFirstLine + shell::pupil_line::kScoreYield
+                   ? QStringLiteral("yield %1 at level %2")
+                   : QStringLiteral("score %1");
+    };
+    const QString text = shell::scoreReasonsText(rules, english);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("yield 13120 at level 2"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("score 13620"))) << text.toStdString();
 }
 
 }  // namespace

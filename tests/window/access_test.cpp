@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -186,6 +187,44 @@ TEST(KeyboardPlay, EnterPressesTheFocusedButton) {
     press(Qt::Key_Return);
     EXPECT_EQ(w.form->session().selectedCount(), 20);
     EXPECT_EQ(w.form->session().generation(), 0);
+}
+
+// Enter while the menu bar holds the focus (as after Alt, or a menu opened and closed with
+// Escape) goes to the menu bar, which opens its menu; it must not come back to the Enter keys
+// of the window, without end.
+TEST(KeyboardPlay, EnterOnTheFocusedMenuBarReachesTheMenuBarOnce) {
+    PlainFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    ActiveWindow w(folder);
+    QMenuBar* bar = w.form->menuBar();
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setFocus(Qt::ShortcutFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return QApplication::focusWidget() == bar; }));
+    int seen = 0;
+    struct Counter : QObject {
+        int& n;
+        explicit Counter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::KeyPress ? 1 : 0;
+            return false;
+        }
+    } counter(seen);
+    bar->installEventFilter(&counter);
+    QTest::keyClick(bar, Qt::Key_Return);
+    bar->removeEventFilter(&counter);
+    EXPECT_LE(seen, 2);  // the key itself, and at most the copy handed on
+    // The window's Enter keys still work afterwards.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+         popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    bar->setFocusPolicy(Qt::NoFocus);
+    w.c().PaintBox1->setFocus();
+    w.activate();
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.form->session().generation(), 0);
+    EXPECT_FALSE(w.c().startbtn->isVisible());
 }
 
 TEST(KeyboardPlay, TheFocusRingStandsAroundTheFocusedSlotWhileTheFieldHasTheFocus) {
@@ -428,8 +467,9 @@ TEST(ColourBlindSafeFlowers, TheItemRedrawsTheFieldWithShapesAndIsStored) {
         EXPECT_EQ(dot.side, qcolour(look.colour)) << slot;
         EXPECT_EQ(dot.middle == qcolour(look.colour), look.mark != game::FlowerMark::Ring) << slot;
     }
-    // The selection is shown as before, and nothing of the game changed.
-    EXPECT_EQ(w.form->fieldImage().pixelColor(125, kHeight - 10), QColor(128, 0, 0));
+    // The selection is still shown, as a navy dot that no dark red flower can be taken for,
+    // and nothing of the game changed.
+    EXPECT_EQ(w.form->fieldImage().pixelColor(125, kHeight - 10), QColor(0, 0, 128));
     EXPECT_TRUE(w.form->session().isSelected(5));
     EXPECT_EQ(w.form->session().selectedCount(), 1);
 

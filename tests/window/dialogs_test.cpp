@@ -109,6 +109,35 @@ TEST(AboutBox, LinksOpenTheirAddresses) {
     EXPECT_TRUE(about.isVisible());  // the box stays open
 }
 
+// Nothing in the about box lies over anything else: the texts (as far as their words reach),
+// the pictures and the icon, so the logo's own words stay readable.
+TEST(AboutBox, NothingOverlaps) {
+    shell::TAboutBox about(kData, {}, [](const QString&) {});
+    about.show();
+    QWidget* panel = about.findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::pair<QString, QRect>> parts;
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QRect area = child->geometry();
+        if (auto* label = qobject_cast<QLabel*>(child); label && label->pixmap().isNull()) {
+            area.setWidth(std::min(area.width(),
+                                   QFontMetrics(label->font()).horizontalAdvance(label->text())));
+            area.setHeight(std::min(area.height(), QFontMetrics(label->font()).height()));
+        } else if (auto* picture = qobject_cast<QLabel*>(child)) {
+            area.setSize(area.size().boundedTo(picture->pixmap().deviceIndependentSize().toSize()));
+        }
+        parts.emplace_back(child->objectName(), area);
+    }
+    ASSERT_GE(parts.size(), 10u);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(panel->rect().contains(parts[i].second)) << parts[i].first.toStdString();
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                << parts[i].first.toStdString() << " and " << parts[j].first.toStdString();
+        }
+    }
+}
+
 TEST(NameDialog, ProposesTheLastNameSelectedAndTakesTheTextHoweverClosed) {
     scores::TForm2 names;
     bool allSelected = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -58,7 +59,10 @@ TEST(InstalledWindow, WritesInThePlayersFolderAndFindsTheServerOfTheInstallation
     EXPECT_TRUE(QFile::exists(player.filePath(QStringLiteral("brixel.ini"))))
         << "the default list is written into the player's folder";
     w.form->controls().highscore1->trigger();
-    EXPECT_TRUE(QFile::exists(player.filePath(QStringLiteral("thehighscore.txt"))));
+    // The list is downloaded behind the dialog, which has closed already.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(player.filePath(QStringLiteral("thehighscore.txt"))); },
+        10000));
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("thehighscore.txt"))));
 
     auto* scoreform = w.form->findChild<scores::Tscoreform*>();

@@ -12,7 +12,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -26,6 +29,7 @@
 #include "support/modal_answerer.h"
 #include "support/recording_sound_output.h"
 #include "support/recording_url_opener.h"
+#include "teaching/teaching_tools.h"
 #include "window/about_box.h"
 #include "window/field_view.h"
 #include "window/main_window.h"
@@ -74,10 +78,15 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     ModalAnswerer answerer(answerAll(shown));
     Window w(folder);
     auto& session = w.form->session();
+    // The pupil has read the explanation down to its end.
+    QScrollBar* explanationBar = w.c().RichEdit1->verticalScrollBar();
+    ASSERT_GT(explanationBar->maximum(), 0);
+    explanationBar->setValue(explanationBar->maximum());
 
     // Start: the name, the field of generation 0, the ding.
     QTest::mouseClick(w.c().startbtn, Qt::LeftButton);
     ASSERT_EQ(shown.boxes, std::vector<std::string>{"name"});
+    EXPECT_FALSE(w.form->findChild<QLabel*>(QStringLiteral("whyscore"))->isVisible());
     EXPECT_EQ(w.form->windowTitle().toStdString(), "Tester" + w.line(34));
     EXPECT_FALSE(w.c().RichEdit1->isVisible());
     EXPECT_TRUE(w.c().advance->isVisible());
@@ -151,6 +160,17 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
                return all;
            }();
 
+    // "Why this score?" under the score opens the breakdown, which ends with the score.
+    auto* why = w.form->findChild<QLabel*>(QStringLiteral("whyscore"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    shown.boxes.clear();
+    QTest::mouseClick(why, Qt::LeftButton);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_TRUE(shown.contains(
+        w.form->addedText(131).arg(session.score()).toStdString()))
+        << shown.boxes[0];
+
     // Clicks on the field change nothing now; the next click on the button closes the game.
     const QImage before = field.copy();
     clickField(w, 25 * 5);
@@ -159,6 +179,7 @@ TEST(MainWindow, AWholeGameThroughTheWidgets) {
     EXPECT_TRUE(w.c().startbtn->isVisible());
     EXPECT_FALSE(w.c().advance->isVisible());
     EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_EQ(explanationBar->value(), 0) << "the explanation is read from the top again";
     EXPECT_TRUE(w.c().Level_1->isEnabled());
     EXPECT_EQ(session.populations().heldCount(), 0);
 }
@@ -316,6 +337,7 @@ TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
     auto answerOthers = answerAll(shown);
     ModalAnswerer answerer([&](QWidget* modal) {
         if (auto* list = qobject_cast<scores::Tscoreform*>(modal)) {
+            EXPECT_TRUE(QTest::qWaitFor([list] { return !list->onlineLoading(); }, 15000));
             level1 = list->nivo(1)->text();
             list->accept();
         } else {
@@ -347,6 +369,208 @@ TEST(MainWindow, TheOnlineLabelSendsTheBestGameAndTheListShowsItOnline) {
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
 
     server.stop();
+}
+
+// A score server of the test's own on 127.0.0.1, in the test's thread: it records each request
+// line and answers with the given body, or, while silent, holds the connection unanswered.
+class ListServer {
+  public:
+    ListServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (!request_.contains("\r\n\r\n")) {
+                        return;
+                    }
+                    requests.push_back(QString::fromLatin1(request_.left(request_.indexOf('\r'))));
+                    request_.clear();
+                    if (silent) {
+                        held_.push_back(socket);
+                        return;
+                    }
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" +
+                                  body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+    // Closes every held connection unanswered: the download fails.
+    void drop() {
+        for (QTcpSocket* socket : held_) {
+            socket->abort();
+        }
+        held_.clear();
+    }
+
+    QByteArray body = "scores\r\nlevel one\r\nlevel two\r\nlevel three\r\n";
+    bool silent = false;
+    QStringList requests;
+
+  private:
+    QTcpServer server_;
+    QByteArray request_;
+    std::vector<QTcpSocket*> held_;
+};
+
+// The list shows at once, however slow the server: the online fields say they are loading,
+// with OK in the focus, and fill when the download ends; a failed one leaves them as before.
+TEST(MainWindow, TheListShowsAtOnceAndFillsItsOnlineFieldsWhenTheDownloadEnds) {
+    ProgramFolder folder;
+    ListServer server;
+    server.silent = true;
+    folder.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(server.address()).toUtf8());
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    QStringList seen;
+    bool okFocused = false;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* list = qobject_cast<scores::Tscoreform*>(modal);
+        if (list == nullptr) {
+            answerOthers(modal);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 10000));
+        okFocused = list->focusWidget() == list->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        seen.push_back(list->onlineLoading() ? QStringLiteral("loading ") + list->nivo(1)->text()
+                                             : list->nivo(1)->text());
+        // Every connection is closed unanswered (the network layer may try once more).
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                server.drop();
+                return !list->onlineLoading();
+            },
+            10000));
+        seen.push_back(list->nivo(1)->text());
+        list->accept();
+    });
+    Window w(folder);
+    w.c().highscore1->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("loading ") + w.form->addedText(123),
+                                 QStringLiteral("???")}));
+    EXPECT_TRUE(okFocused);
+    ASSERT_FALSE(server.requests.isEmpty());
+    EXPECT_EQ(server.requests[0], QStringLiteral("GET /thehighscore.php HTTP/1.1"));
+
+    server.silent = false;
+    seen.clear();
+    w.c().highscore1->trigger();
+    EXPECT_EQ(seen.value(1), QStringLiteral("level one"));
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    EXPECT_EQ(scoreform->nivo(3)->text(), QStringLiteral("level three"));
+    EXPECT_EQ(scoreform->onlineTitle(), QStringLiteral("Internet top scores"));
+}
+
+// While a class challenge code is in force the online fields show that class's list, and the
+// group box says whose list it is; the plain list keeps its own texts.
+TEST(MainWindow, WithAChallengeCodeTheListShowsTheClasssOnlineList) {
+    ProgramFolder folder;
+    ListServer server;
+    folder.writeSettings(QStringLiteral("[online]\naddress=%1\n").arg(server.address()).toUtf8());
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    ModalAnswerer answerer([&](QWidget* modal) {
+        if (auto* list = qobject_cast<scores::Tscoreform*>(modal)) {
+            EXPECT_TRUE(QTest::qWaitFor([list] { return !list->onlineLoading(); }, 10000));
+            list->accept();
+        } else {
+            answerOthers(modal);
+        }
+    });
+    Window w(folder);
+    ASSERT_TRUE(w.form->teaching().setChallengeCode(QStringLiteral("klas4b")));
+    server.body = "x\r\nclass best\r\n\r\n";
+    w.c().highscore1->trigger();
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    EXPECT_EQ(server.requests.value(0), QStringLiteral("GET /thehighscore.php?code=KLAS4B HTTP/1.1"));
+    EXPECT_EQ(scoreform->nivo(1)->text(), QStringLiteral("class best"));
+    EXPECT_EQ(scoreform->nivo(2)->text(), QStringLiteral("???"));
+    EXPECT_EQ(scoreform->onlineTitle(), w.form->addedText(124).arg(QStringLiteral("KLAS4B")));
+
+    ASSERT_TRUE(w.form->teaching().setChallengeCode(QString()));
+    server.body = "x\r\nplain best\r\nplain two\r\n";
+    w.c().highscore1->trigger();
+    EXPECT_EQ(server.requests.last(), QStringLiteral("GET /thehighscore.php HTTP/1.1"));
+    EXPECT_EQ(scoreform->nivo(1)->text(), QStringLiteral("plain best"));
+    EXPECT_EQ(scoreform->onlineTitle(), QStringLiteral("Internet top scores"));
+}
+
+// The field as the pupil sees it after a box, a dialog or a language change over a game: the
+// plants, and the selection in force with its markers.
+TEST(MainWindow, TheFieldAndItsSelectionStayAfterDialogsAndALanguageChange) {
+    ProgramFolder folder;
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.c().startbtn->click();
+    ASSERT_FALSE(w.c().startbtn->isVisible());
+    const int height = w.form->fieldImage().height();
+    auto markerCentre = [&](int slot) {
+        return w.form->fieldImage().pixelColor(25 * slot, height - 10);
+    };
+    const QColor unselected = markerCentre(4);
+    clickField(w, 25 * 4);
+    clickField(w, 25 * 11);
+    const QColor selected = markerCentre(4);
+    ASSERT_NE(selected, unselected);
+    const QImage before = w.form->fieldImage().copy();
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"quick guide", [&] { w.c().uitleg1->trigger(); }},
+        {"high scores", [&] { w.c().highscore1->trigger(); }},
+        {"about", [&] { w.c().About1->trigger(); }},
+        {"redraw", [&] { w.c().refreshbtn->click(); }},
+        {"language", [&] { w.form->changeLanguage(QStringLiteral("de_")); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(markerCentre(4), selected) << step.what;
+        EXPECT_EQ(markerCentre(11), selected) << step.what;
+        EXPECT_EQ(markerCentre(5), unselected) << step.what;
+        EXPECT_EQ(w.form->session().selectedCount(), 2) << step.what;
+        EXPECT_TRUE(w.form->fieldImage() == before) << step.what << ": the field changed";
+    }
+}
+
+// "Give up this game", in the Level menu while a game runs: No keeps the game, Yes ends it.
+TEST(MainWindow, GivingUpAsksFirstAndEndsTheGame) {
+    ProgramFolder folder;
+    Shown shown;
+    auto answerOthers = answerAll(shown);
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    QString asked;
+    ModalAnswerer answerer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box != nullptr && box->standardButtons().testFlag(QMessageBox::Yes)) {
+            asked = box->text();
+            box->button(answer)->click();
+        } else {
+            answerOthers(modal);
+        }
+    });
+    Window w(folder);
+    auto* item = w.form->findChild<QAction*>(QStringLiteral("giveup1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    w.c().startbtn->click();
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), w.form->addedText(127));
+    item->trigger();
+    EXPECT_EQ(asked, w.form->addedText(128));
+    EXPECT_TRUE(w.c().advance->isVisible()) << "No keeps the game";
+    answer = QMessageBox::Yes;
+    item->trigger();
+    EXPECT_TRUE(w.c().startbtn->isVisible());
+    EXPECT_TRUE(w.c().RichEdit1->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(shown.contains("highscores"));
 }
 
 TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
