@@ -208,6 +208,9 @@ void Reader::run() {
     stack_.reserve(64);
     stack_.emplace_back();
     cursor_.movePosition(QTextCursor::Start);
+    // One edit block for the whole reading: outside one, every insertion lays its paragraph out
+    // again, which makes a paragraph of many runs take time in the square of their number.
+    cursor_.beginEditBlock();
     while (pos_ < in_.size() && !finished_) {
         const auto c = static_cast<unsigned char>(in_[pos_++]);
         switch (c) {
@@ -244,6 +247,7 @@ void Reader::run() {
     if (lastBlockFromPar_ && document_.blockCount() > 1 && cursor_.block().length() == 1) {
         cursor_.deletePreviousChar();
     }
+    cursor_.endEditBlock();
 }
 
 void Reader::openGroup() {
