@@ -27,6 +27,7 @@
 #include "window/field_view.h"
 #include "window/name_dialog.h"
 #include "window/notice_dialog.h"
+#include "window/picture_files.h"
 #include "window/score_dialog.h"
 #include "window/today.h"
 
@@ -82,7 +83,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
         installationSettings_.emplace_back((folder + QStringLiteral("brixel.ini")).toStdString());
     }
     c_ = buildMainWindowLayout(*this, services_.programDirectory);
-    QImage biohazard(path(QStringLiteral("biohazard.bmp")));
+    QImage biohazard = QImage::fromData(readPictureFile(path(QStringLiteral("biohazard.bmp"))));
     if (biohazard.isNull()) {
         biohazard = QImage(24, 24, QImage::Format_RGB32);
         biohazard.fill(Qt::white);

@@ -1,5 +1,6 @@
 #include "media/rtf/rtf_reader.h"
 
+#include "files/bounded_file.h"
 #include "text/text_encoding.h"
 
 #include <QBuffer>
@@ -1113,17 +1114,13 @@ void readRtf(std::string_view bytes, QTextDocument& document) {
 
 LoadResult loadRtfFile(const QString& path, QTextDocument& document) {
     LoadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
+    const files::BoundedRead file = files::readBounded(QFile::encodeName(path).toStdString(),
+                                                       static_cast<std::size_t>(kMaxFileBytes));
+    if (!file.ok()) {
         result.error = QStringLiteral("Cannot open file %1").arg(path);
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot open file %1").arg(path);
-        return result;
-    }
-    readRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), document);
+    readRtf(file.bytes, document);
     result.ok = true;
     return result;
 }
