@@ -23,7 +23,7 @@ MAY_USE = {
     "teaching": {"genetics", "text", "online", "storage", "game"},
     "window": {"files", "genetics", "text", "media/file", "media/rtf", "media/avi", "online", "storage",
                "game", "sound", "teaching"},
-    "server": {"files", "text", "online"},
+    "server": {"text", "online"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
