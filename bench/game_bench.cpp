@@ -202,6 +202,27 @@ void BM_LoadExplanation(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadExplanation)->Unit(benchmark::kMicrosecond);
 
+// One paragraph of many runs, the bold switched on and off between every two letters: the time
+// grows with the number of runs, not with its square.
+void BM_ReadParagraphOfRuns(benchmark::State& state) {
+    std::string text = "{\\rtf1\\ansi ";
+    for (int i = 0; i < state.range(0); ++i) {
+        text += i % 2 == 0 ? "\\b ab" : "\\b0 ab";
+    }
+    text += "}";
+    QTextDocument document;
+    for (auto _ : state) {
+        rtf::readRtf(text, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadParagraphOfRuns)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 // A settings file with the default high-score list and a language, in a folder of its own.
 class SettingsFolder {
   public:

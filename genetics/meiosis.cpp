@@ -12,7 +12,8 @@ double haldane(double distance) {
 }
 
 // Map positions are whole centimorgans, so the walk's distances are integers; the fractions for
-// the usual range are computed once, with the same expression as for any other distance.
+// the usual range are computed once, on first use (so also for a gamete made while another
+// file's statics are being initialised), with the same expression as for any other distance.
 constexpr int kTabledDistance = 1000;
 
 std::array<double, 2 * kTabledDistance + 1> makeFractionTable() {
@@ -23,11 +24,14 @@ std::array<double, 2 * kTabledDistance + 1> makeFractionTable() {
     return t;
 }
 
-const std::array<double, 2 * kTabledDistance + 1> kFractionTable = makeFractionTable();
+const std::array<double, 2 * kTabledDistance + 1>& fractionTable() {
+    static const std::array<double, 2 * kTabledDistance + 1> table = makeFractionTable();
+    return table;
+}
 
 double fractionForWholeDistance(long long distance) {
     if (distance >= -kTabledDistance && distance <= kTabledDistance) {
-        return kFractionTable[static_cast<std::size_t>(distance + kTabledDistance)];
+        return fractionTable()[static_cast<std::size_t>(distance + kTabledDistance)];
     }
     return haldane(static_cast<double>(distance));
 }

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+
+#include "files/bounded_file.h"
 
 namespace scores {
 
@@ -19,6 +22,10 @@ bool isWebAddress(const QUrl& url) {
 }
 
 bool writeWhole(const QString& filePath, const QByteArray& body) {
+    // Only a regular file or nothing is replaced, never a folder, FIFO or device node.
+    if (!files::mayReplaceWithFile(QFile::encodeName(filePath).toStdString())) {
+        return false;
+    }
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

@@ -15,7 +15,9 @@ struct DownloadLimits {
 
 // Downloads an http or https address into filePath and says whether it worked. The file is
 // replaced, atomically, only by the whole body of a successful answer (status 2xx, no more
-// than maxBytes, within totalWait); on any failure it is left as it was. Nothing is reported.
+// than maxBytes, within totalWait), and only when it is a regular file or missing (a folder,
+// FIFO or device node there is never replaced); on any failure it is left as it was. Nothing
+// is reported.
 // Waits in a local event loop that holds back user input, so no command can start meanwhile.
 bool downloadToFile(const QString& address, const QString& filePath,
                     const DownloadLimits& limits = {});

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "files/bounded_file.h"
 #include "online/upload_address.h"
 #include "text/text_encoding.h"
 
@@ -31,13 +32,12 @@ std::vector<int> OnlineTopScores::applyDownloadedLines(const QStringList& lines)
 }
 
 std::vector<int> OnlineTopScores::applyFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const files::BoundedRead file = files::readBounded(
+        QFile::encodeName(path).toStdString(), static_cast<std::size_t>(DownloadLimits{}.maxBytes));
+    if (!file.ok()) {
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    const std::string text = text_encoding::fromUtf8OrWindows1252(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::string text = text_encoding::fromUtf8OrWindows1252(file.bytes);
     return applyDownloadedLines(splitLines(QString::fromStdString(text)));
 }
 

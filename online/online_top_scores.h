@@ -29,7 +29,8 @@ class OnlineTopScores {
     std::vector<int> applyDownloadedLines(const QStringList& lines);
 
     // Reads a downloaded list (UTF-8, or Windows-1252 when not valid UTF-8) and applies its
-    // lines; a file that cannot be read fills nothing.
+    // lines; a file that cannot be read, is not a regular file or holds more than a download
+    // may (DownloadLimits::maxBytes) fills nothing.
     std::vector<int> applyFile(const QString& path);
 
     // Downloads the list of the server at baseAddress into programDirectory +

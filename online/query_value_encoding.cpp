@@ -4,22 +4,14 @@ namespace scores {
 
 namespace {
 
+// Only the unreserved characters of a URI (letters, digits, "-", ".", "_", "~") stand as they
+// are; any other byte could end the value, start another field or an escape, or make a strict
+// address parser (the desktop's URL opener) turn the whole address down.
 bool needsEscape(unsigned char c) {
-    if (c < 0x20 || c >= 0x7F) {
-        return true;  // control characters, DEL and the bytes of non-ASCII characters
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        return false;
     }
-    switch (c) {
-        case ' ':
-        case '&':
-        case '=':
-        case '#':
-        case '%':
-        case '+':
-        case '?':
-            return true;
-        default:
-            return false;
-    }
+    return c != '-' && c != '.' && c != '_' && c != '~';
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 
 namespace scores {
 
-// One value of a web address's query, made safe to place after "key=": every byte that could
-// end the value, start another field, the fragment or an escape ("&", "=", "#", "%", "+", "?"),
-// the blank, control characters and every byte of a non-ASCII character become "%" and two
-// upper-case hex digits. Everything else is kept as it is.
+// One value of a web address's query, made safe to place after "key=": every byte outside the
+// unreserved characters of a URI (ASCII letters and digits, "-", ".", "_", "~") becomes "%" and
+// two upper-case hex digits, so each byte of a non-ASCII character is escaped on its own.
 std::string encodeQueryValue(std::string_view value);
 
 }  // namespace scores

@@ -41,12 +41,14 @@ std::string uploadAddress(const std::string& baseAddress, const UploadEntry& ent
     return address;
 }
 
-void uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
-                     genetics::RandomSource& random, UrlOpener& opener, const std::string& code) {
+QString uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
+                        genetics::RandomSource& random, UrlOpener& opener,
+                        const std::string& code) {
     const std::string address = uploadAddress(baseAddress, entry, random, code);
-    if (!address.empty()) {
-        opener.open(QString::fromStdString(address));
+    if (address.empty()) {
+        return {};
     }
+    return opener.open(QString::fromStdString(address));
 }
 
 }  // namespace scores

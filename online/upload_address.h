@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "genetics/random_source.h"
@@ -28,9 +29,11 @@ std::string serverFolder(const std::string& baseAddress);
 std::string uploadAddress(const std::string& baseAddress, const UploadEntry& entry,
                           genetics::RandomSource& random, const std::string& code = {});
 
-// Builds the address and hands it to opener; does nothing when no server is set.
-void uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
-                     genetics::RandomSource& random, UrlOpener& opener,
-                     const std::string& code = {});
+// Builds the address and hands it to opener; does nothing when no server is set. Returns the
+// opener's answer: empty when the address was handed over (or no server is set), else why the
+// opener turned it down.
+QString uploadBestScore(const std::string& baseAddress, const UploadEntry& entry,
+                        genetics::RandomSource& random, UrlOpener& opener,
+                        const std::string& code = {});
 
 }  // namespace scores

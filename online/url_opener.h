@@ -4,11 +4,13 @@
 
 namespace scores {
 
-// Hands a web address to whatever opens it (the desktop's browser); the result is not reported.
+// Hands a web address to whatever opens it (the desktop's browser).
 class UrlOpener {
   public:
     virtual ~UrlOpener() = default;
-    virtual void open(const QString& address) = 0;
+    // Returns empty when the address was handed over, else why it was not (an address the
+    // opener finds malformed, no program to open it), for the user to read.
+    virtual QString open(const QString& address) = 0;
 };
 
 }  // namespace scores

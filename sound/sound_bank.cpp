@@ -4,12 +4,18 @@
 #include <stdexcept>
 
 #include "media/file/file_image.h"
+#include "media/wav/wav_length.h"
 
 namespace shell {
 
 void SoundBank::load(const std::filesystem::path& programDirectory) {
     for (std::size_t i = 0; i < kFileNames.size(); ++i) {
-        images_[i] = loadFileImage(programDirectory / kFileNames[i]);
+        const std::filesystem::path path = programDirectory / kFileNames[i];
+        std::string image = loadFileImage(path);
+        if (wavImageTooLong(image)) {
+            throw FileReadError(path);  // it would decode to more than the sounds may take
+        }
+        images_[i] = std::move(image);
     }
 }
 

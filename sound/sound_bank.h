@@ -19,8 +19,9 @@ class SoundBank {
 
     // Reads every file from programDirectory, in the order above, replacing the images held.
     // A file that cannot be read stops the loading there with its FileError ("Cannot open file
-    // <path>"): the images read before it are the new ones, it and those after it keep what
-    // they held (nothing, on the first load).
+    // <path>"; "Cannot read file <path>" for one larger than kMaxFileImageBytes or whose header
+    // says its sound lasts longer than kMaxDecodedSeconds): the images read before it are the new
+    // ones, it and those after it keep what they held (nothing, on the first load).
     void load(const std::filesystem::path& programDirectory);
 
     // The image of one of kFileNames; empty while not loaded. Throws std::out_of_range for a

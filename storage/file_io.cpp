@@ -153,39 +153,21 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-int readWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return 0;
-}
-
 int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = writeTarget(path);
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    // Only a regular file or nothing is replaced: a folder, FIFO, socket or device node (the
+    // name itself or what a link leads to) stays what it is.
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    }
+    if (!hadOld && errno != ENOENT) {
+        return errno;
+    }
     // A file that nobody may write (marked read-only) is left as it is, though replacing it
     // through the folder would be allowed.
-    if (hadOld && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0) {
+    if (hadOld && (old.st_mode & 0222) == 0) {
         return EACCES;
     }
 
@@ -195,7 +177,7 @@ int replaceFileAtomically(const std::string& path, std::string_view bytes) {
     if (fd < 0) {
         return -fd;
     }
-    if (hadOld && S_ISREG(old.st_mode)) {
+    if (hadOld) {
         ::fchmod(fd, old.st_mode & 07777);
     }
 

@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
+#include "files/bounded_file.h"
 #include "storage/decimal_text.h"
 #include "storage/file_io.h"
 
@@ -30,11 +29,11 @@ bool SettingsFile::exists() const {
 }
 
 IniDocument SettingsFile::read() const {
-    std::string bytes;
-    if (readWholeFile(path_, bytes) != 0) {
+    const files::BoundedRead file = files::readBounded(path_, kMaxSettingsBytes);
+    if (!file.ok()) {
         return {};
     }
-    return IniDocument::parse(bytes);
+    return IniDocument::parse(file.bytes);
 }
 
 std::string SettingsFile::readText(std::string_view section, std::string_view key,
@@ -62,12 +61,12 @@ void SettingsFile::writeInteger(std::string_view section, std::string_view key,
 }
 
 void SettingsFile::update(const std::function<void(Batch&)>& edits) {
-    std::string before;
-    const int error = readWholeFile(path_, before);
-    if (error != 0 && error != ENOENT) {
-        // Whatever is there could not be read, so it must not be replaced.
+    const files::BoundedRead file = files::readBounded(path_, kMaxSettingsBytes);
+    if (!file.ok() && file.status != files::ReadStatus::Missing) {
+        // Whatever is there could not be read whole (or is no file), so it must not be replaced.
         throw SettingsWriteError(path_);
     }
+    const std::string& before = file.bytes;
     IniDocument document = IniDocument::parse(before);
     Batch batch(document);
     edits(batch);

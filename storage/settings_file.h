@@ -39,12 +39,18 @@ class SettingsFile {
         IniDocument& document_;
     };
 
+    // The settings file holds a few kilobytes. A larger one, or a name that is not a regular
+    // file (a FIFO, a device, a folder), reads as empty and is never written over, so that
+    // nothing in it is lost: every write then throws SettingsWriteError.
+    static constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
+
     explicit SettingsFile(std::string path);
 
     const std::string& path() const { return path_; }
     bool exists() const;
 
-    // The whole file as it is now; empty when it is missing or cannot be read.
+    // The whole file as it is now; empty when it is missing, cannot be read, is not a regular
+    // file or holds more than kMaxSettingsBytes.
     IniDocument read() const;
 
     std::string readText(std::string_view section, std::string_view key,
@@ -54,7 +60,8 @@ class SettingsFile {
     std::int32_t readInteger(std::string_view section, std::string_view key,
                              std::int32_t fallback) const;
 
-    // Throw SettingsWriteError when the file cannot be read or replaced.
+    // Throw SettingsWriteError when the file cannot be read whole (see kMaxSettingsBytes) or
+    // replaced.
     void writeText(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
 

@@ -1,7 +1,6 @@
 #include "text/language_table.h"
 
-#include <fstream>
-
+#include "files/bounded_file.h"
 #include "text/text_encoding.h"
 
 namespace shell {
@@ -56,23 +55,15 @@ void LanguageTable::loadBytes(std::string_view bytes) {
 
 void LanguageTable::load(const std::string& path) {
     lines_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw LanguageFileUnreadable(path);
-    }
-    std::string bytes(kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        throw LanguageFileUnreadable(path);
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) {
+    files::BoundedRead file = files::readBounded(path, kMaxFileBytes);
+    if (file.status == files::ReadStatus::TooLarge) {
         // Too large: keep the whole lines of the first kMaxFileBytes bytes.
-        bytes.resize(kMaxFileBytes);
-        const std::size_t lastBreak = bytes.find_last_of("\r\n");
-        bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+        const std::size_t lastBreak = file.bytes.find_last_of("\r\n");
+        file.bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    } else if (!file.ok()) {
+        throw LanguageFileUnreadable(path);
     }
-    loadBytes(bytes);
+    loadBytes(file.bytes);
 }
 
 const std::string& LanguageTable::lineAt(int n) const {

@@ -40,7 +40,8 @@ class LanguageTable {
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // Replaces the contents by the lines of the file (at most kMaxFileBytes of it). When the file
-    // cannot be opened the table is left empty and LanguageFileUnreadable is thrown.
+    // cannot be opened, is not a regular file (a FIFO, a device, a folder) or its read fails, the
+    // table is left empty and LanguageFileUnreadable is thrown.
     void load(const std::string& path);
     void loadBytes(std::string_view bytes);
 

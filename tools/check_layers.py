@@ -9,18 +9,19 @@ import sys
 
 # Each layer and the layers below it that it may use.
 MAY_USE = {
+    "files": set(),
     "genetics": set(),
-    "text": set(),
-    "media/file": set(),
-    "media/rtf": {"text"},
-    "media/avi": set(),
+    "text": {"files"},
+    "media/file": {"files"},
+    "media/rtf": {"files", "text"},
+    "media/avi": {"files"},
     "media/wav": set(),
-    "online": {"genetics", "text"},
-    "storage": {"text"},
+    "online": {"files", "genetics", "text"},
+    "storage": {"files", "text"},
     "game": {"genetics", "text", "online"},
-    "sound": {"media/file", "media/wav"},
+    "sound": {"files", "media/file", "media/wav"},
     "teaching": {"genetics", "text", "online", "storage", "game"},
-    "window": {"genetics", "text", "media/file", "media/rtf", "media/avi", "online", "storage",
+    "window": {"files", "genetics", "text", "media/file", "media/rtf", "media/avi", "online", "storage",
                "game", "sound", "teaching"},
     "server": {"text", "online"},
 }

@@ -8,6 +8,7 @@
 #include <QSvgWidget>
 
 #include "window/design_font.h"
+#include "window/picture_files.h"
 
 namespace shell {
 namespace {
@@ -72,13 +73,13 @@ TAboutBox::TAboutBox(const QString& programDirectory, AboutLinks links, OpenUrl 
     label(panel, "Version", QStringLiteral("Ontwikkeld bij "), {32, 63, 85, 15},
           designFont("Arial", 12));
 
-    auto* icon = new QSvgWidget(programDirectory + QStringLiteral("icon.svg"), panel);
+    auto* icon = svgWidgetFromFile(programDirectory + QStringLiteral("icon.svg"), panel);
     icon->setObjectName(QStringLiteral("Image2"));
     icon->setGeometry(297, 9, 40, 33);
 
     auto* logo = new QLabel(panel);
     logo->setObjectName(QStringLiteral("Image1"));
-    logo->setPixmap(QPixmap(programDirectory + QStringLiteral("about_logo.jpg")));
+    logo->setPixmap(pixmapFromFile(programDirectory + QStringLiteral("about_logo.jpg")));
     logo->move(32, 84);  // its own words ("Brixel", "breeding by selection") stay clear
     logo->adjustSize();
 
@@ -132,7 +133,7 @@ TAboutBox::TAboutBox(const QString& programDirectory, AboutLinks links, OpenUrl 
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("Image3"));
     picture->setGeometry(202, 178, 127, 107);
-    picture->setPixmap(QPixmap(programDirectory + QStringLiteral("about_picture.jpg")));
+    picture->setPixmap(pixmapFromFile(programDirectory + QStringLiteral("about_picture.jpg")));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));

@@ -5,11 +5,15 @@
 
 namespace scores {
 
-void DesktopUrlOpener::open(const QString& address) {
+QString DesktopUrlOpener::open(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
-    if (url.isValid()) {
-        QDesktopServices::openUrl(url);
+    if (!url.isValid()) {
+        return url.errorString();
     }
+    if (!QDesktopServices::openUrl(url)) {
+        return QStringLiteral("no program of the desktop opens the address");
+    }
+    return {};
 }
 
 }  // namespace scores

@@ -4,10 +4,11 @@
 
 namespace scores {
 
-// Opens addresses with the desktop's default handler for their scheme.
+// Opens addresses with the desktop's default handler for their scheme. An address that is not
+// valid in QUrl's strict mode is not handed over: the answer is QUrl's reason.
 class DesktopUrlOpener final : public UrlOpener {
   public:
-    void open(const QString& address) override;
+    QString open(const QString& address) override;
 };
 
 }  // namespace scores

@@ -31,6 +31,7 @@
 #include "window/name_dialog.h"
 #include "window/notice_dialog.h"
 #include "window/online_list_loader.h"
+#include "window/picture_files.h"
 #include "window/score_dialog.h"
 #include "window/text_fit.h"
 #include "window/today.h"
@@ -90,7 +91,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
         installationSettings_.emplace_back((folder + QStringLiteral("brixel.ini")).toStdString());
     }
     c_ = buildMainWindowLayout(*this, services_.programDirectory);
-    QImage biohazard(path(QStringLiteral("biohazard.bmp")));
+    QImage biohazard = QImage::fromData(readPictureFile(path(QStringLiteral("biohazard.bmp"))));
     if (biohazard.isNull()) {
         biohazard = QImage(24, 24, QImage::Format_RGB32);
         biohazard.fill(Qt::white);
@@ -182,7 +183,7 @@ void TForm1::createDialogs() {
         {setting("maker"), setting("institute"), setting("partner"), setting("funder")},
         [this](const QString& address) {
             if (!address.isEmpty()) {
-                services_.urlOpener->open(address);
+                openAddress(address);
             }
         },
         this);
@@ -507,9 +508,24 @@ void TForm1::uploadBestScore() {
     // The four letters come from a source of the upload's own, seeded from the clock: the
     // game's source is never drawn from or seeded outside the game's steps.
     genetics::SeededRandom uploadRandom(genetics::SeededRandom::clockSeed());
-    scores::uploadBestScore(address,
-                            {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
-                            uploadRandom, *services_.urlOpener, t.challengeCode(1));
+    const std::string upload = scores::uploadAddress(
+        address, {t.cell(1, 1), t.cell(2, 1), t.cell(3, 1), t.cell(4, 1), t.cell(5, 1)},
+        uploadRandom, t.challengeCode(1));
+    if (!upload.empty()) {
+        openAddress(QString::fromStdString(upload));
+    }
+}
+
+void TForm1::openAddress(const QString& address) {
+    const QString refusal = services_.urlOpener->open(address);
+    if (!refusal.isEmpty()) {
+        reportRefusedAddress(address, refusal);
+    }
+}
+
+void TForm1::reportRefusedAddress(const QString& address, const QString& reason) {
+    QMessageBox::critical(this, applicationTitle_,
+                          QStringLiteral("Cannot open the address %1 (%2)").arg(address, reason));
 }
 
 void TForm1::highscore1Click() {

@@ -142,6 +142,9 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void showOnlineList();
     // onlinelabelClick: sends the best game of the list to the score server.
     void uploadBestScore();
+    // Hands address to the desktop; an address it turns down gets an error box with the reason.
+    void openAddress(const QString& address);
+    void reportRefusedAddress(const QString& address, const QString& reason);
     // The score server's address, an installation setting; empty when none is set.
     std::string onlineAddress() const;
     // Runs a handler; an error that escapes it is shown in an error box titled with the

@@ -13,6 +13,7 @@
 
 #include "window/design_font.h"
 #include "window/field_view.h"
+#include "window/picture_files.h"
 
 namespace shell {
 namespace {
@@ -70,7 +71,7 @@ MainWindowControls buildMainWindowLayout(QMainWindow& window, const QString& dir
     MainWindowControls c;
     window.setObjectName(QStringLiteral("TForm1"));
     window.setWindowTitle(QStringLiteral("het brixel-spel"));
-    window.setWindowIcon(QIcon(dir + QStringLiteral("icon.svg")));
+    window.setWindowIcon(svgIconFromFile(dir + QStringLiteral("icon.svg")));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window.setFont(designFont("System", 13));
@@ -121,7 +122,7 @@ MainWindowControls buildMainWindowLayout(QMainWindow& window, const QString& dir
 
     c.Image1 = new QLabel(panel4);
     c.Image1->setObjectName(QStringLiteral("Image1"));
-    c.Image1->setPixmap(QPixmap(dir + QStringLiteral("logo.jpg")));
+    c.Image1->setPixmap(pixmapFromFile(dir + QStringLiteral("logo.jpg")));
     c.Image1->move(17, 10);
     c.Image1->adjustSize();
     c.Image1->setCursor(Qt::PointingHandCursor);
@@ -150,20 +151,21 @@ MainWindowControls buildMainWindowLayout(QMainWindow& window, const QString& dir
 
     // The buttons under the field.
     c.BitBtn1 = button(central, "BitBtn1", QStringLiteral("Wis selectie"), {13, 364, 137, 33}, 15,
-                       QIcon(dir + QStringLiteral("glyph_clear.svg")));
+                       svgIconFromFile(dir + QStringLiteral("glyph_clear.svg")));
     c.selall = button(central, "selall", QStringLiteral("Selecteer alles"), {169, 364, 136, 33}, 15,
-                      QIcon(dir + QStringLiteral("glyph_selall.svg")));
+                      svgIconFromFile(dir + QStringLiteral("glyph_selall.svg")));
     c.refreshbtn = new QToolButton(central);
     c.refreshbtn->setObjectName(QStringLiteral("refreshbtn"));
     c.refreshbtn->setGeometry(328, 364, 33, 33);
-    c.refreshbtn->setIcon(QIcon(dir + QStringLiteral("glyph_refresh.svg")));
+    c.refreshbtn->setIcon(svgIconFromFile(dir + QStringLiteral("glyph_refresh.svg")));
     c.refreshbtn->setIconSize(QSize(20, 20));
     c.refreshbtn->setFocusPolicy(Qt::NoFocus);
     c.refreshbtn->setToolTip(QStringLiteral("redraw"));
-    c.advance = button(central, "advance", QStringLiteral("volgende generatie"),
-                       {393, 364, 176, 33}, 13, QIcon(dir + QStringLiteral("glyph_advance.svg")));
+    c.advance =
+        button(central, "advance", QStringLiteral("volgende generatie"), {393, 364, 176, 33}, 13,
+               svgIconFromFile(dir + QStringLiteral("glyph_advance.svg")));
     c.startbtn = button(central, "startbtn", QStringLiteral(" &Start!"), {393, 364, 176, 33}, 15,
-                        QIcon(dir + QStringLiteral("glyph_start.svg")));
+                        svgIconFromFile(dir + QStringLiteral("glyph_start.svg")));
     c.BitBtn1->setEnabled(false);
     c.selall->setEnabled(false);
     c.refreshbtn->setEnabled(false);
@@ -196,7 +198,7 @@ MainWindowControls buildMainWindowLayout(QMainWindow& window, const QString& dir
     c.level_3 = item(c.Level1, "level_3", QStringLiteral("Level 3"), true, false);
     c.Language = bar->addMenu(QStringLiteral("Lan&guage"));
     c.Language->setObjectName(QStringLiteral("Language"));
-    auto flag = [&](const char* f) { return QIcon(dir + QString::fromLatin1(f)); };
+    auto flag = [&](const char* f) { return svgIconFromFile(dir + QString::fromLatin1(f)); };
     c.Nederlands = item(c.Language, "Nederlands", QStringLiteral("Nederlands"), true, false,
                         flag("flag_nl.svg"));
     c.English =

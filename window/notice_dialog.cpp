@@ -7,12 +7,13 @@
 #include <QTextEdit>
 
 #include "window/design_font.h"
+#include "window/picture_files.h"
 
 namespace shell {
 namespace {
 
 QSvgWidget* pictureBox(QWidget* parent, const QString& file, QRect geometry) {
-    auto* w = new QSvgWidget(file, parent);  // an SVG widget stretches its picture to its box
+    auto* w = svgWidgetFromFile(file, parent);  // an SVG widget stretches its picture to its box
     w->setGeometry(geometry);
     w->hide();
     return w;

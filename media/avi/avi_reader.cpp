@@ -1,9 +1,11 @@
 #include "media/avi/avi_reader.h"
 
+#include "files/bounded_file.h"
+
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iterator>
+#include <span>
 
 namespace avi {
 
@@ -375,19 +377,13 @@ std::optional<Clip> readClip(Bytes bytes) {
 }
 
 std::optional<Clip> readClipFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const files::BoundedRead file =
+        files::readBounded(path, static_cast<std::size_t>(kMaxFileBytes));
+    if (!file.ok()) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (static_cast<std::int64_t>(bytes.size()) > kMaxFileBytes) {
-            return std::nullopt;
-        }
-    }
-    return readClip(bytes);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+    return readClip(std::span<const std::uint8_t>(first, file.bytes.size()));
 }
 
 }  // namespace avi

@@ -30,7 +30,8 @@ inline constexpr std::int64_t kMaxFileBytes = std::int64_t{32} << 20;
 // truncated file or a clip beyond the bounds above gives nothing.
 std::optional<Clip> readClip(std::span<const std::uint8_t> bytes);
 
-// The same for a file; a missing or unreadable file gives nothing.
+// The same for a file (read with files::readBounded, at most kMaxFileBytes); a file that is
+// missing, unreadable, larger or not a regular file (a FIFO, a device) gives nothing.
 std::optional<Clip> readClipFile(const std::string& path);
 
 }  // namespace avi

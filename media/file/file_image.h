@@ -33,8 +33,10 @@ class FileReadError : public FileError {
 // exclusively locked right now counts as one that cannot be opened. (Linux has no mandatory
 // locks: a writer that takes no lock at all is not stopped.)
 //
-// Throws FileOpenError when the file cannot be opened, FileReadError when it shrinks under us,
-// the read fails or it is larger than kMaxFileImageBytes (the data files beside the program are
+// The file is read with files::readBounded: never blocking, regular files only, bytes counted as
+// they come. Throws FileOpenError when the file cannot be opened or is not a regular file (a
+// FIFO, a device, a folder), FileReadError when the read fails or it holds more than
+// kMaxFileImageBytes (the data files beside the program are
 // sounds of a few seconds; a larger file is not read, so that it cannot take the memory).
 inline constexpr std::size_t kMaxFileImageBytes = 16 << 20;
 std::string loadFileImage(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "media/rtf/rtf_reader.h"
 
+#include "files/bounded_file.h"
 #include "text/text_encoding.h"
 
 #include <QBuffer>
@@ -208,6 +209,9 @@ void Reader::run() {
     stack_.reserve(64);
     stack_.emplace_back();
     cursor_.movePosition(QTextCursor::Start);
+    // One edit block for the whole reading: outside one, every insertion lays its paragraph out
+    // again, which makes a paragraph of many runs take time in the square of their number.
+    cursor_.beginEditBlock();
     while (pos_ < in_.size() && !finished_) {
         const auto c = static_cast<unsigned char>(in_[pos_++]);
         switch (c) {
@@ -244,6 +248,7 @@ void Reader::run() {
     if (lastBlockFromPar_ && document_.blockCount() > 1 && cursor_.block().length() == 1) {
         cursor_.deletePreviousChar();
     }
+    cursor_.endEditBlock();
 }
 
 void Reader::openGroup() {
@@ -1109,17 +1114,13 @@ void readRtf(std::string_view bytes, QTextDocument& document) {
 
 LoadResult loadRtfFile(const QString& path, QTextDocument& document) {
     LoadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
+    const files::BoundedRead file = files::readBounded(QFile::encodeName(path).toStdString(),
+                                                       static_cast<std::size_t>(kMaxFileBytes));
+    if (!file.ok()) {
         result.error = QStringLiteral("Cannot open file %1").arg(path);
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot open file %1").arg(path);
-        return result;
-    }
-    readRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), document);
+    readRtf(file.bytes, document);
     result.ok = true;
     return result;
 }

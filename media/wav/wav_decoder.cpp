@@ -45,7 +45,7 @@ bool chunksFitInImage(std::string_view image) {
 
 std::vector<std::uint8_t> decodeWavImage(std::string_view image, const PcmFormat& target) {
     if (image.empty() || image.size() > static_cast<std::size_t>(INT_MAX) ||
-        !chunksFitInImage(image)) {
+        !chunksFitInImage(image) || wavImageTooLong(image)) {
         return {};
     }
     // A data chunk cut short is an unplayable image, not a shorter sound.
@@ -72,6 +72,12 @@ std::vector<std::uint8_t> decodeWavImage(std::string_view image, const PcmFormat
     }
     length -= length % frameSize;
     if (length == 0 || length > static_cast<Uint32>(INT_MAX)) {
+        return {};
+    }
+    // The decoded sound is bounded by its length, before any conversion: at most
+    // kMaxDecodedSeconds at its own rate is at most as long at the target's.
+    const std::uint64_t frames = length / frameSize;
+    if (frames > std::uint64_t{kMaxDecodedSeconds} * static_cast<std::uint64_t>(source.freq)) {
         return {};
     }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "media/wav/wav_length.h"
+
 namespace shell {
 
 // A layout of raw samples: rate, sample type (an SDL_AudioFormat) and channel count.
@@ -26,7 +28,8 @@ inline constexpr int kMaxPlayableRate = 192000;
 // Parses a WAV file image held in memory and converts its samples to target. Returns the
 // converted samples, or nothing when the image is not a complete, playable WAV file (empty,
 // not RIFF/WAVE, an unknown encoding, a data chunk shorter than its header says, a rate out of
-// range). Never throws for bad input and never reads outside the image.
+// range) or lasts more than kMaxDecodedSeconds, so that what is returned is at most a minute at
+// the target's rate. Never throws for bad input and never reads outside the image.
 std::vector<std::uint8_t> decodeWavImage(std::string_view image, const PcmFormat& target);
 
 }  // namespace shell

@@ -101,6 +101,8 @@ TEST_F(FinalStepTest, APenaltySetsTheScoreToZeroAndSkipsTheScoring) {
     const Parentage greenFirst{{0, 1, 1, 1, 1}, {0, 1, 1, 1, 1}};
     std::array<Strands, 20> threeGreen = allOf(k148);
     threeGreen[4] = threeGreen[9] = threeGreen[17] = k196;
+    std::array<Strands, 20> oneGreen = allOf(k148);
+    oneGreen[11] = k196;
     std::array<Strands, 20> nineteenOrange = allOf(kOrange164);
     nineteenOrange[12] = k164;
     std::array<Strands, 20> fiveDefects = allOf(kNoDefect164);
@@ -125,6 +127,7 @@ TEST_F(FinalStepTest, APenaltySetsTheScoreToZeroAndSkipsTheScoring) {
     };
     const std::vector<Case> cases = {
         {"three green at level 1", 1, greenFirst, threeGreen, "L173L18"},
+        {"one green at level 1", 1, greenFirst, oneGreen, "L171L18"},
         {"nineteen orange, one red at level 2", 2, kBothSecond, nineteenOrange, "L19"},
         {"five of twenty with the defect at level 3", 3, kBothSecond, fiveDefects, "L51"},
         {"one of twenty with the defect at level 3", 3, kBothSecond, oneDefect, "L51"},
@@ -292,9 +295,25 @@ TEST_F(FinalStepTest, AScoreAboveTheLowestEntersWithTheMeanRoundedHalfToEven) {
         std::array<int, 20> noise;
         int meanShown;  // 164.5 rounds to 164, 165.5 to 166
         int score;
+        // A game of this run set a length record first: that game's record must not keep this
+        // one from line 7 and its sound.
+        bool afterARecordGame = false;
     };
     for (const Case& c : {Case{0.2, "cooool.wav", halves(0, 1), 164, 9870 + 250},
-                          Case{0.5, "mp_load.wav", halves(1, 2), 166, 9930 + 250}}) {
+                          Case{0.5, "mp_load.wav", halves(1, 2), 166, 9930 + 250},
+                          Case{0.2, "cooool.wav", halves(0, 1), 164, 9870 + 250, true}}) {
+        if (c.afterARecordGame) {
+            board.setAll(2, "0");
+            board.set(1, 10, "1000000");
+            reachGeneration3();
+            ui.take();
+            scriptHybrids(k20, 0);
+            random.real(0.5);  // the record's cheer
+            session.advanceGeneration();
+            ASSERT_TRUE(session.newLengthRecord());
+            ASSERT_TRUE(board.insertions.empty());
+            session.advanceGeneration();
+        }
         board.setAll(2, "300");
         board.set(1, 10, "10089");
         reachGeneration3();

@@ -35,6 +35,31 @@ std::vector<std::string> names(const Chromosome& c) {
     return out;
 }
 
+// Of 10,000 walks over two loci 50 cM apart, those that switched homolog between them.
+int recombinantsOf10000() {
+    const Chromosome a = chromosome("a", {0, 50});
+    const Chromosome b = chromosome("b", {0, 50});
+    genetics::SeededRandom random(20240611);
+    int recombinants = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const Chromosome r = recombineChromosomePair(a, b, random);
+        if (r.loci[1].name.str()[0] != r.loci[2].name.str()[0]) {
+            ++recombinants;
+        }
+    }
+    return recombinants;
+}
+
+// Counted while the program's statics are being initialised: this file's initialisers run
+// before the library's own, so nothing the walk uses may wait for them.
+const int kRecombinantsDuringStaticInitialisation = recombinantsOf10000();
+
+TEST(Walk, CrossesOverAlsoWhenCalledFromAStaticInitialiser) {
+    const double expected = recombinationFraction(50);  // 0.3161
+    EXPECT_NEAR(kRecombinantsDuringStaticInitialisation / 10000.0, expected, 0.03);
+    EXPECT_EQ(kRecombinantsDuringStaticInitialisation, recombinantsOf10000());
+}
+
 TEST(Haldane, GivesTheMapFunctionUnclamped) {
     struct Case {
         double distance;

@@ -188,4 +188,58 @@ TEST(DecodeWavImage, AChunkClaimingGigabytesIsNotAllocated) {
     EXPECT_LT(SdlAllocationWatch::largest(), 1024u * 1024u) << "bytes asked of SDL's allocator";
 }
 
+// An IMA ADPCM image, mono at rate, of blocks of 256 bytes (505 frames each), all silent.
+std::string imaAdpcmImage(int rate, int blocks) {
+    std::string format;
+    sound_test::putLe(format, 0x11, 2);  // IMA ADPCM
+    sound_test::putLe(format, 1, 2);
+    sound_test::putLe(format, static_cast<std::uint32_t>(rate), 4);
+    sound_test::putLe(format, static_cast<std::uint32_t>(rate * 256 / 505), 4);
+    sound_test::putLe(format, 256, 2);  // bytes per block
+    sound_test::putLe(format, 4, 2);    // bits per sample
+    sound_test::putLe(format, 2, 2);    // size of the extension
+    sound_test::putLe(format, 505, 2);  // frames per block
+    std::string data;
+    for (int b = 0; b < blocks; ++b) {
+        data += std::string(4, '\0') + std::string(252, '\x00');  // predictor 0, step 0
+    }
+    std::string out = "RIFF";
+    sound_test::putLe(out, static_cast<std::uint32_t>(4 + 8 + format.size() + 8 + data.size()), 4);
+    out += "WAVEfmt ";
+    sound_test::putLe(out, static_cast<std::uint32_t>(format.size()), 4);
+    out += format + "data";
+    sound_test::putLe(out, static_cast<std::uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+// A sound may last a minute: one a little longer is not decoded at all, whatever its encoding,
+// so that a small file at a low rate cannot become hundreds of megabytes.
+TEST(DecodeWavImage, ASoundLongerThanAMinuteGivesNothing) {
+    const int second = 4000;
+    struct Case {
+        const char* what;
+        std::string image;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {"mu-law, a minute", wavImage(second, 1, 8, std::string(60 * second, '\x55'), 7), false},
+        {"mu-law, a minute and a frame",
+         wavImage(second, 1, 8, std::string(60 * second + 1, '\x55'), 7), true},
+        {"16-bit, a minute and a frame",
+         wavImage(second, 1, 16, std::string(2 * (60 * second + 1), '\x01'), 1), true},
+        {"IMA ADPCM, 475 blocks (60.0 s)", imaAdpcmImage(second, 475), false},
+        {"IMA ADPCM, 476 blocks (60.1 s)", imaAdpcmImage(second, 476), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::wavImageTooLong(c.image), c.tooLong) << c.what;
+        const auto out = decodeWavImage(c.image, kSoundFileFormat);
+        if (c.tooLong) {
+            EXPECT_TRUE(out.empty()) << c.what;
+        } else {
+            EXPECT_GT(out.size(), 59u * 22050 * 2) << c.what;
+            EXPECT_LE(out.size(), 60u * 22050 * 2 + 64) << c.what;
+        }
+    }
+}
+
 }  // namespace

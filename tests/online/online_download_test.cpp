@@ -11,12 +11,15 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "online/download_to_file.h"
 #include "online/online_top_scores.h"
 #include "support/canned_http_server.h"
+#include "support/hang_guard.h"
 #include "support/local_http_server.h"
+#include "support/odd_files.h"
 
 namespace {
 
@@ -227,6 +230,29 @@ TEST(DownloadToFile, AFolderThatCannotTakeTheFileIsAFailure) {
     EXPECT_FALSE(
         scores::downloadToFile(QString::fromStdString(server.address("/brixel/thehighscore.php")),
                                "/nonexistent-folder/thehighscore.txt"));
+}
+
+// The list is written only over a regular file or nothing, and read only from a regular file:
+// a FIFO, a link to one or a folder in its place stays as it is, and nothing waits on it.
+TEST(DownloadToFile, WhatIsNoFileIsNeitherReplacedNorRead) {
+    LocalHttpServer server = listServer("head\na\nb\nc\n");
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_TRUE(testing_support::makeFifo(folder / "fifo"));
+    std::filesystem::create_symlink(folder / "fifo", folder / "link to fifo");
+    std::filesystem::create_directory(folder / "folder");
+    const testing_support::HangGuard guard("the list in place of no file", std::chrono::seconds(30));
+    for (const char* name : {"fifo", "link to fifo", "folder"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_FALSE(scores::downloadToFile(
+            QString::fromStdString(server.address("/brixel/thehighscore.php")), path))
+            << name;
+        OnlineTopScores model;
+        EXPECT_TRUE(model.applyFile(path).empty()) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link to fifo"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
 }
 
 }  // namespace

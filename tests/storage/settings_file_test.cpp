@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "storage/file_io.h"
 #include "storage/settings_file.h"
+#include "support/hang_guard.h"
+#include "support/odd_files.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ using scores::SettingsWriteError;
 using scores_testing::readBytes;
 using scores_testing::ScratchFolder;
 using scores_testing::writeBytes;
+using namespace std::chrono_literals;
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -286,6 +290,85 @@ TEST(SettingsFile, RefusedWhenTheFolderIsMissingOrThePathIsAFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
     EXPECT_EQ(namesIn(aFolder), std::vector<std::string>{"inside"});
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"brixel.ini"});
+}
+
+// What cannot be read whole (more than the bound) or is no file at all (a FIFO, a socket, a
+// device, also behind a link) reads as the defaults, without waiting, and is never written over:
+// every write is refused and the thing stays as it was.
+TEST(SettingsFile, NeitherReadsNorReplacesAnOversizedFileOrOneThatIsNotAFile) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path& folder, const std::string& at)> make;
+    };
+    const std::string oversized = "[a]\nk=1\n" + std::string(SettingsFile::kMaxSettingsBytes, ';');
+    const Case cases[] = {
+        {"a file one byte over the bound",
+         [&](auto&, auto& at) {
+             writeBytes(at, oversized);
+             return true;
+         }},
+        {"a FIFO", [](auto&, auto& at) { return testing_support::makeFifo(at); }},
+        {"a link to a FIFO",
+         [](auto& folder, auto& at) {
+             std::filesystem::create_symlink(folder / "fifo", at);
+             return testing_support::makeFifo(folder / "fifo");
+         }},
+        {"a socket", [](auto&, auto& at) { return testing_support::makeSocket(at); }},
+        {"a link to an endless device",
+         [](auto& folder, auto& at) {
+             const auto device = testing_support::endlessDevice(folder);
+             std::filesystem::create_symlink(device, at);
+             return !device.empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string path = folder.file("brixel.ini");
+        if (!c.make(folder.path(), path)) {
+            ADD_FAILURE() << "cannot make " << c.name;
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        const auto namesBefore = namesIn(folder.path());
+        {
+            const testing_support::HangGuard guard(std::string("settings in ") + c.name, 20s);
+            SettingsFile settings(path);
+            EXPECT_EQ(settings.readText("a", "k", "default"), "default");
+            expectRefused([&] { settings.writeText("a", "k", "2"); }, path);
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(namesIn(folder.path()), namesBefore);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_EQ(readBytes(path), oversized);
+        }
+    }
+}
+
+// The write itself, asked directly, replaces only a regular file or nothing.
+TEST(ReplaceFileAtomically, LeavesAFolderFifoOrSocketAsItIs) {
+    ScratchFolder folder;
+    const std::filesystem::path f = folder.path();
+    std::filesystem::create_directory(f / "folder");
+    ASSERT_TRUE(testing_support::makeFifo(f / "fifo"));
+    ASSERT_TRUE(testing_support::makeSocket(f / "socket"));
+    std::filesystem::create_symlink(f / "fifo", f / "link to fifo");
+    EXPECT_EQ(scores::replaceFileAtomically((f / "folder").string(), "x"), EISDIR);
+    for (const char* name : {"fifo", "socket", "link to fifo"}) {
+        EXPECT_EQ(scores::replaceFileAtomically((f / name).string(), "x"), EINVAL) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(f / "folder"));
+    EXPECT_TRUE(std::filesystem::is_fifo(f / "fifo"));
+    EXPECT_TRUE(std::filesystem::is_socket(f / "socket"));
+    EXPECT_TRUE(std::filesystem::is_symlink(f / "link to fifo"));
+    EXPECT_EQ(namesIn(f), (std::vector<std::string>{"fifo", "folder", "link to fifo", "socket"}));
+    // A missing name and a regular file are written.
+    EXPECT_EQ(scores::replaceFileAtomically((f / "new").string(), "y"), 0);
+    EXPECT_EQ(readBytes((f / "new").string()), "y");
 }
 
 TEST(SettingsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextWrite) {

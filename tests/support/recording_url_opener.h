@@ -7,12 +7,17 @@
 
 namespace testing_support {
 
-// Keeps every address it is asked to open, and opens nothing.
+// Keeps every address it is asked to open, and opens nothing; answers refusal (empty: handed
+// over).
 class RecordingUrlOpener final : public scores::UrlOpener {
   public:
-    void open(const QString& address) override { opened.append(address); }
+    QString open(const QString& address) override {
+        opened.append(address);
+        return refusal;
+    }
 
     QStringList opened;
+    QString refusal;
 };
 
 }  // namespace testing_support

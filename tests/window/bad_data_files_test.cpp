@@ -1,21 +1,28 @@
 // The main window on a program folder with one thing wrong at a time: a sound file, the language
-// file, an explanation file, the settings file or the animation missing, empty, garbage, too
-// large or read-only. Each case checks the error boxes shown (the file-open error where a file
-// is missing, the list-index error where a language line is missing, the write error for a
-// read-only settings file, nothing where nothing is named), that the window goes on working
-// (the high-score list opens, the levels change and, when the start-up got through, a game
-// starts and advances), and that nothing stored in "brixel.ini" is lost.
+// file, an explanation file, the settings file, a picture or the animation missing, empty,
+// garbage, too large, read-only, or something that is no file (a FIFO, a link to an endless
+// device, a folder); each case runs under a time limit, so one that hangs fails alone. Each case
+// checks the error boxes shown (the file-open error where a file is missing, the list-index error
+// where a language line is missing, the write error for a read-only settings file, nothing where
+// nothing is named), that the window goes on working (the high-score list opens, the levels change
+// and, when the start-up got through, a game starts and advances), and that nothing stored in
+// "brixel.ini" is lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 
+#include "media/wav/wav_length.h"
 #include "sound/sound_bank.h"
+#include "support/hang_guard.h"
 #include "support/modal_answerer.h"
+#include "support/odd_files.h"
 #include "window/main_window_fixture.h"
 
 namespace {
@@ -55,9 +62,61 @@ void writeFile(const ProgramFolder& folder, const QString& name, const std::stri
               static_cast<qint64>(bytes.size()));
 }
 
+// The bytes of a regular file (links followed); empty for anything else, which is never opened.
 std::string readFile(const QString& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path.toStdString(), error)) {
+        return {};
+    }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+std::filesystem::path pathOf(const ProgramFolder& folder, const QString& name) {
+    return folder.file(name).toStdString();
+}
+
+// A FIFO that nobody writes to in place of the file: an open that waits for a writer never
+// returns.
+void replaceWithFifo(const ProgramFolder& folder, const QString& name) {
+    QFile::remove(folder.file(name));
+    ASSERT_TRUE(testing_support::makeFifo(pathOf(folder, name))) << name.toStdString();
+}
+
+// A link to an endless device (zeros, or random bytes) in place of the file.
+void replaceWithDeviceLink(const ProgramFolder& folder, const QString& name, bool random) {
+    QFile::remove(folder.file(name));
+    const std::filesystem::path programFolder = folder.path().toStdString();
+    const std::filesystem::path device = random
+                                             ? testing_support::endlessRandomDevice(programFolder)
+                                             : testing_support::endlessDevice(programFolder);
+    if (device.empty()) {
+        GTEST_SKIP() << "no device node can be made here";
+    }
+    std::filesystem::create_symlink(device, pathOf(folder, name));
+}
+
+void replaceWithFolder(const ProgramFolder& folder, const QString& name) {
+    QFile::remove(folder.file(name));
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf(folder, name)));
+}
+
+// The file made size bytes long (sparse: it takes no room on the disk), its start kept.
+void growTo(const ProgramFolder& folder, const QString& name, std::uintmax_t size) {
+    std::filesystem::resize_file(pathOf(folder, name), size);
+}
+
+// A WAV file in mu-law at 4000 Hz whose data lasts a second more than the sounds may.
+std::string overlongWav() {
+    const std::uint32_t rate = 4000;
+    const std::uint32_t data = rate * (shell::kMaxDecodedSeconds + 1);
+    auto le16 = [](std::uint32_t v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    auto le32 = [&](std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    const std::string format =
+        le16(7) + le16(1) + le32(rate) + le32(rate) + le16(1) + le16(8) + le16(0);
+    const std::string body = "WAVEfmt " + le32(static_cast<std::uint32_t>(format.size())) + format +
+                             "data" + le32(data) + std::string(data, '\x55');
+    return "RIFF" + le32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
 // The English language file followed by tens of megabytes of further lines.
@@ -101,6 +160,7 @@ enum class Stored {
     Anything,   // written by the program as it likes (it had no file)
     Unchanged,  // byte for byte as before
     Kept,       // every line that was there is still there, in order
+    NotAFile,   // what stands there (a FIFO, a link to a device, a folder) is still there
 };
 
 struct Case {
@@ -194,6 +254,92 @@ std::vector<Case> cases() {
     all.push_back({"dna2.avi garbage", [](const ProgramFolder& f) {
                        writeFile(f, QStringLiteral("dna2.avi"), "RIFF" + randomBytes(100000, 6));
                    }});
+
+    // Things that are no data file, or far too large for one: each is refused as the kind
+    // refuses a missing file, without waiting and without reading more than the kind's bound.
+    const QString cow = QStringLiteral("cow.wav");
+    const QString rtf = QStringLiteral("en_tekst.rtf");
+    const std::vector<std::string> rtfErrors(2, "Cannot open file {dir}en_tekst.rtf");
+    all.push_back({"cow.wav a FIFO",
+                   [cow](const ProgramFolder& f) { replaceWithFifo(f, cow); },
+                   {"Cannot open file {dir}cow.wav"},
+                   false});
+    all.push_back({"cow.wav a link to an endless device",
+                   [cow](const ProgramFolder& f) { replaceWithDeviceLink(f, cow, true); },
+                   {"Cannot open file {dir}cow.wav"},
+                   false});
+    all.push_back({"cow.wav a folder",
+                   [cow](const ProgramFolder& f) { replaceWithFolder(f, cow); },
+                   {"Cannot open file {dir}cow.wav"},
+                   false});
+    all.push_back({"cow.wav lasting more than a minute",
+                   [cow](const ProgramFolder& f) { writeFile(f, cow, overlongWav()); },
+                   {"Cannot read file {dir}cow.wav"},
+                   false});
+    all.push_back({"language file a FIFO",
+                   [lang](const ProgramFolder& f) { replaceWithFifo(f, lang); },
+                   {"Cannot open file {dir}en_lang.txt"},
+                   false});
+    all.push_back({"language file a link to an endless device",
+                   [lang](const ProgramFolder& f) { replaceWithDeviceLink(f, lang, false); },
+                   {"Cannot open file {dir}en_lang.txt"},
+                   false});
+    all.push_back({"language file a folder",
+                   [lang](const ProgramFolder& f) { replaceWithFolder(f, lang); },
+                   {"Cannot open file {dir}en_lang.txt"},
+                   false});
+    all.push_back({"en_tekst.rtf a FIFO",
+                   [rtf](const ProgramFolder& f) { replaceWithFifo(f, rtf); }, rtfErrors});
+    all.push_back({"en_tekst.rtf a link to an endless device",
+                   [rtf](const ProgramFolder& f) { replaceWithDeviceLink(f, rtf, false); },
+                   rtfErrors});
+    all.push_back({"en_tekst.rtf a folder",
+                   [rtf](const ProgramFolder& f) { replaceWithFolder(f, rtf); }, rtfErrors});
+    all.push_back({"en_tekst.rtf of 80 MiB",
+                   [rtf](const ProgramFolder& f) { growTo(f, rtf, std::uintmax_t{80} << 20); },
+                   rtfErrors});
+    all.push_back({"brixel.ini a FIFO",
+                   [ini](const ProgramFolder& f) { replaceWithFifo(f, ini); },
+                   {"Unable to write to {dir}brixel.ini"},
+                   true,
+                   Stored::NotAFile});
+    all.push_back({"brixel.ini a link to an endless device",
+                   [ini](const ProgramFolder& f) { replaceWithDeviceLink(f, ini, false); },
+                   {"Unable to write to {dir}brixel.ini"},
+                   true,
+                   Stored::NotAFile});
+    all.push_back({"brixel.ini a link to an endless random device",
+                   [ini](const ProgramFolder& f) { replaceWithDeviceLink(f, ini, true); },
+                   {"Unable to write to {dir}brixel.ini"},
+                   true,
+                   Stored::NotAFile});
+    all.push_back({"brixel.ini a folder",
+                   [ini](const ProgramFolder& f) { replaceWithFolder(f, ini); },
+                   {"Unable to write to {dir}brixel.ini"},
+                   true,
+                   Stored::NotAFile});
+    all.push_back({"brixel.ini over 1 MiB",
+                   [ini](const ProgramFolder& f) {
+                       writeFile(f, ini, kStoredTable + std::string(1 << 20, ';') + "\n");
+                   },
+                   {"Unable to write to {dir}brixel.ini"},
+                   true,
+                   Stored::Unchanged});
+    // The pictures and the clip: refused in silence, as a missing one is.
+    for (const char* name : {"logo.jpg", "icon.svg", "about_logo.jpg", "glyph_start.svg",
+                             "flag_en.svg", "notice_cow.svg", "biohazard.bmp", "dna2.avi"}) {
+        const QString file = QString::fromLatin1(name);
+        all.push_back({std::string(name) + " a FIFO",
+                       [file](const ProgramFolder& f) { replaceWithFifo(f, file); }});
+        all.push_back({std::string(name) + " a link to an endless device",
+                       [file](const ProgramFolder& f) { replaceWithDeviceLink(f, file, false); }});
+    }
+    for (const char* name : {"logo.jpg", "dna2.avi"}) {
+        const QString file = QString::fromLatin1(name);
+        all.push_back({std::string(name) + " of 80 MiB", [file](const ProgramFolder& f) {
+                           growTo(f, file, std::uintmax_t{80} << 20);
+                       }});
+    }
     return all;
 }
 
@@ -223,8 +369,15 @@ TEST_P(BadDataFile, IsReportedAsNamedAndTheWindowGoesOn) {
     const Case& c = GetParam();
     ProgramFolder folder;
     c.damage(folder);
+    if (IsSkipped()) {
+        return;
+    }
+    // A read that waits for ever fails this case instead of holding up the run.
+    const testing_support::HangGuard guard(c.name, std::chrono::seconds(60));
     const QString iniPath = folder.file(QStringLiteral("brixel.ini"));
     const std::string iniBefore = readFile(iniPath);
+    struct stat iniStatBefore {};
+    ::lstat(iniPath.toLocal8Bit().constData(), &iniStatBefore);
 
     Shown shown;
     std::vector<std::string> errors;
@@ -287,6 +440,13 @@ TEST_P(BadDataFile, IsReportedAsNamedAndTheWindowGoesOn) {
 
     // What was stored.
     const std::string iniAfter = readFile(iniPath);
+    if (c.stored == Stored::NotAFile) {
+        struct stat iniStatAfter {};
+        ASSERT_EQ(::lstat(iniPath.toLocal8Bit().constData(), &iniStatAfter), 0);
+        EXPECT_EQ(iniStatAfter.st_mode, iniStatBefore.st_mode);
+        EXPECT_EQ(iniStatAfter.st_ino, iniStatBefore.st_ino);
+        return;
+    }
     EXPECT_FALSE(iniAfter.empty());
     if (c.stored == Stored::Unchanged) {
         EXPECT_EQ(iniAfter, iniBefore);

@@ -586,6 +586,26 @@ TEST(MainWindow, WithoutAServerAddressNothingIsSentOrFetched) {
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("thehighscore.txt"))));
 }
 
+// An address the desktop turns down is not dropped in silence: an error box names it and the
+// reason.
+TEST(MainWindow, AnAddressTheDesktopRefusesGetsAnErrorBoxWithTheReason) {
+    ProgramFolder folder;
+    folder.writeSettings(QByteArrayLiteral("[online]\naddress=http://127.0.0.1:9/\n"));
+    Shown shown;
+    ModalAnswerer answerer(answerAll(shown));
+    Window w(folder);
+    w.browser.refusal = QStringLiteral("no program of the desktop opens the address");
+    auto* scoreform = w.form->findChild<scores::Tscoreform*>();
+    ASSERT_NE(scoreform, nullptr);
+    emit scoreform->onlinelabelClicked();
+    ASSERT_EQ(w.browser.opened.size(), 1);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_NE(shown.boxes[0].find("Cannot open the address " + w.browser.opened[0].toStdString() +
+                                  " (no program of the desktop opens the address)"),
+              std::string::npos)
+        << shown.boxes[0];
+}
+
 TEST(MainWindow, AboutBoxLinksAreInstallationSettings) {
     ProgramFolder folder;
     folder.writeSettings("[about]\nmaker=https://makers.test/\n");
