@@ -20,6 +20,7 @@
 #include "scores/settings_file.h"
 #include "shell/main_window_layout.h"
 #include "shell/statistics_window.h"
+#include "shell/toolkit_language.h"
 
 namespace shell {
 namespace {
@@ -82,7 +83,7 @@ void TeachingTools::applyTexts() {
 }
 
 void TeachingTools::error(const QString& message) {
-    QMessageBox::critical(&window_, QStringLiteral("Error"), message);
+    QMessageBox::critical(&window_, boxTitle(BoxTitle::Error), message);
 }
 
 bool TeachingTools::setChallengeCode(const QString& typed) {
@@ -154,7 +155,7 @@ void TeachingTools::showStatistics() {
 
 void TeachingTools::saveGameAsCsv() {
     if (session_.history().empty()) {
-        QMessageBox::information(&window_, QStringLiteral("Information"),
+        QMessageBox::information(&window_, boxTitle(BoxTitle::Information),
                                  text(TeachingText::NothingToSave));
         return;
     }
@@ -175,7 +176,7 @@ void TeachingTools::saveGameAsCsv() {
 
 bool TeachingTools::saveCsvTo(const QString& path) {
     if (session_.history().empty()) {
-        QMessageBox::information(&window_, QStringLiteral("Information"),
+        QMessageBox::information(&window_, boxTitle(BoxTitle::Information),
                                  text(TeachingText::NothingToSave));
         return false;
     }
