@@ -35,6 +35,10 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             o.help = true;
             continue;
         }
+        if (name == "--version") {
+            o.version = true;
+            continue;
+        }
         if (name != "--address" && name != "--port" && name != "--database" &&
             name != "--uploads-per-second") {
             parsed.error = "unknown option: " + arguments[i];
@@ -90,6 +94,7 @@ std::string serverUsage(const std::string& program) {
            "  --uploads-per-second N      uploads allowed per client address and second\n"
            "                              (default 5)\n"
            "  --help                      show this text\n"
+           "  --version                   show the server's version\n"
            "\n"
            "Stop it with Ctrl+C or SIGTERM; every stored game is kept.\n";
 }

@@ -12,10 +12,11 @@ struct ServerOptions {
     std::string database = "brixel-scores.sqlite";
     int uploadsPerSecond = 5;
     bool help = false;
+    bool version = false;
 };
 
 // The options from the command line's arguments (without the program name): --address A,
-// --port N, --database PATH, --uploads-per-second N, --help, each also as --name=value.
+// --port N, --database PATH, --uploads-per-second N, --help, --version, each also as --name=value.
 // Nothing but error set when they are wrong.
 struct ParsedOptions {
     ServerOptions options;
