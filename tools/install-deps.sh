@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run, skipping those that
-# are present. Uses sudo when not run as root.
+# Installs the Debian packages the project needs, skipping those that are present. Uses sudo
+# when not run as root.
+#   install-deps.sh          everything: building, running, testing, benchmarking, packaging
+#   install-deps.sh --game   only what building and running the game (and its score server)
+#                            needs, as tools/play.sh wants it
 set -euo pipefail
 
-packages=(
+# Building and running the game and the score server.
+game=(
     # toolchain
-    cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev hyperfine time python3
-    # the window, the pictures, the sound
+    cmake ninja-build g++ pkg-config
+    # the window, the pictures, the sound; the fonts the windows name; Qt's own texts (the
+    # buttons of its boxes) in the player's language
     qt6-base-dev qt6-svg-dev libsdl2-dev libfontconfig-dev fonts-liberation2
+    qt6-translations-l10n
     # the score server
-    libcpp-httplib-dev libsqlite3-dev sqlite3
+    libcpp-httplib-dev libsqlite3-dev
+)
+# The rest: tests, benchmarks, fuzzing, load, screenshots and the Debian packages.
+rest=(
+    # the fuzz targets and their sanitizers
+    clang libclang-rt-14-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev hyperfine time python3 sqlite3
     # loading the score server (tools/server-load.sh)
     wrk
-    # looking at the real window headless
-    xvfb xauth xdotool imagemagick
-    # the Debian packages (cpack's dependency list) and the checks of their desktop files
-    dpkg-dev desktop-file-utils appstream
+    # looking at the real window headless, and the screenshots (tools/make-screenshots.sh)
+    xvfb xauth xdotool x11-utils imagemagick
+    # the Debian packages (cpack's dependency list) and their checks
+    dpkg-dev desktop-file-utils appstream lintian
 )
+
+case "${1:-}" in
+    --game) packages=("${game[@]}") ;;
+    "") packages=("${game[@]}" "${rest[@]}") ;;
+    *)
+        echo "usage: install-deps.sh [--game]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
