@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "game/design_font.h"
-#include "scores/decimal_text.h"
 #include "genetics/founder.h"
+#include "scores/decimal_text.h"
 #include "scores/name_dialog.h"
 #include "scores/online_top_scores.h"
 #include "scores/score_dialog.h"
