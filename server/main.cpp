@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         std::fputs(serverUsage(program).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("brixel-score-server %s\n", BRIXEL_VERSION);
+        return 0;
+    }
 
     // The signals are taken by one thread that waits for them; every other thread, the
     // server's workers included, has them blocked.

@@ -38,6 +38,10 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& arguments) {
             o.help = true;
             continue;
         }
+        if (name == "--version") {
+            o.version = true;
+            continue;
+        }
         if (name != "--address" && name != "--port" && name != "--database" &&
             name != "--uploads-per-second" && name != "--trusted-proxy") {
             parsed.error = "unknown option: " + arguments[i];
@@ -102,6 +106,7 @@ std::string serverUsage(const std::string& program) {
            "  --trusted-proxy ADDRESS     a reverse proxy whose X-Forwarded-For names the client\n"
            "                              (its last address counts; may be given again)\n"
            "  --help                      show this text\n"
+           "  --version                   show the server's version\n"
            "\n" +
            adminCommandsUsage() +
            "\n"

@@ -14,11 +14,12 @@ struct ServerOptions {
     // Proxies whose X-Forwarded-For names the client, as canonical addresses.
     std::vector<std::string> trustedProxies;
     bool help = false;
+    bool version = false;
 };
 
 // The options from the command line's arguments (without the program name): --address A,
 // --port N, --database PATH, --uploads-per-second N, --trusted-proxy ADDRESS (repeatable),
-// --help, each also as --name=value.
+// --help, --version, each also as --name=value.
 // Nothing but error set when they are wrong.
 struct ParsedOptions {
     ServerOptions options;

@@ -148,7 +148,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
             bytes = {};
             if (!line.text.empty() && line.text.back() == '\r') {
                 line.text.pop_back();
-                line.ending = "\r";
+                line.ending.push_back('\r');
             }
         } else {
             std::size_t end = lf;

@@ -22,6 +22,7 @@
 #include "storage/file_io.h"
 #include "storage/settings_file.h"
 #include "teaching/statistics_window.h"
+#include "text/toolkit_language.h"
 
 namespace shell {
 namespace {
@@ -88,7 +89,7 @@ void TeachingTools::applyTexts() {
 }
 
 void TeachingTools::error(const QString& message) {
-    QMessageBox::critical(&window_, QStringLiteral("Error"), message);
+    QMessageBox::critical(&window_, boxTitle(BoxTitle::Error), message);
 }
 
 bool TeachingTools::setChallengeCode(const QString& typed) {
@@ -168,7 +169,7 @@ void TeachingTools::showStatistics() {
 
 void TeachingTools::saveGameAsCsv() {
     if (session_.history().empty()) {
-        QMessageBox::information(&window_, QStringLiteral("Information"),
+        QMessageBox::information(&window_, boxTitle(BoxTitle::Information),
                                  text(TeachingText::NothingToSave));
         return;
     }
@@ -189,7 +190,7 @@ void TeachingTools::saveGameAsCsv() {
 
 bool TeachingTools::saveCsvTo(const QString& path) {
     if (session_.history().empty()) {
-        QMessageBox::information(&window_, QStringLiteral("Information"),
+        QMessageBox::information(&window_, boxTitle(BoxTitle::Information),
                                  text(TeachingText::NothingToSave));
         return false;
     }

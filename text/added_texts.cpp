@@ -9,7 +9,10 @@ std::string AddedTexts::line(int n) const {
     if (n < english_.lineCount()) {
         return english_.lineAt(n);
     }
-    return "[" + std::to_string(n) + "]";
+    std::string number(1, '[');
+    number += std::to_string(n);
+    number += ']';
+    return number;
 }
 
 }  // namespace shell

@@ -36,7 +36,7 @@ AccessFeatures::AccessFeatures(TForm1& window, game::FieldPainter& painter)
     colourBlindItem_->setCheckable(true);
     connect(colourBlindItem_, &QAction::triggered, this,
             [this](bool on) { colourBlindToggled(on); });
-    apply(window_.settings().readInteger(kSection, kKey, 0) == 1);
+    apply(window_.storedChoice(kSection, kKey, 0) == 1);
 
     // The order of the keyboard focus: the next-generation button, the field (or the
     // explanation over it), Start, select all, clear selection. Of the two buttons in one place

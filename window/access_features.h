@@ -22,7 +22,8 @@ class FieldNavigator;
 class TForm1;
 
 // Play for every student, in the main window: the "Colour-blind-safe flowers" item (stored in
-// the settings file as general/colourblind, 0 or 1, and applied at start), the field played by
+// the player's settings file as general/colourblind, 0 or 1, and applied at start; without it
+// the installation's settings give the default), the field played by
 // the keyboard (see FieldNavigator; Enter presses the focused button, else, from the field or
 // the explanation, Start or the next-generation button, whichever is shown), the order of the
 // keyboard focus, and the accessible names of the controls and of every plant.

@@ -35,6 +35,7 @@
 #include "window/score_dialog.h"
 #include "window/text_fit.h"
 #include "window/today.h"
+#include "storage/decimal_text.h"
 
 namespace shell {
 
@@ -150,6 +151,11 @@ std::string TForm1::installationSetting(const char* section, const char* key) co
     return value;
 }
 
+std::int32_t TForm1::storedChoice(const char* section, const char* key,
+                                  std::int32_t fallback) const {
+    return scores::parseInt32(installationSetting(section, key)).value_or(fallback);
+}
+
 const QImage& TForm1::fieldImage() const {
     return c_.PaintBox1->image();
 }
@@ -198,7 +204,9 @@ void TForm1::FormCreate() {
         }
         language_ = LanguageTable();
         sounds_.load(services_.programDirectory.toStdString());
-        languagePrefix_ = QString::fromStdString(settings_.readText("general", "language", "en_"));
+        const std::string language = installationSetting("general", "language");
+        languagePrefix_ = QString::fromStdString(language.empty() ? "en_" : language);
+        toolkitLanguage_.use(languagePrefix_);
         language_.load((services_.programDirectory + languagePrefix_ + QStringLiteral("lang.txt"))
                            .toStdString());
         applicationTitle_ = qs(language_.lineAt(1));
@@ -254,7 +262,7 @@ void TForm1::applyStoredSound() {
         return;
     }
     soundApplied_ = true;
-    if (settings_.readInteger("sound", "type", SoundSwitch::kOn) == SoundSwitch::kOff) {
+    if (storedChoice("sound", "type", SoundSwitch::kOn) == SoundSwitch::kOff) {
         nosound1Click();
     } else {
         Soundcard1Click();
@@ -336,11 +344,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // --- game::FrontEnd ---------------------------------------------------------------------------
 
 void TForm1::showInformation(const std::string& text) {
-    QMessageBox::information(this, QStringLiteral("Information"), qs(text));
+    QMessageBox::information(this, boxTitle(BoxTitle::Information), qs(text));
 }
 
 void TForm1::showError(const std::string& text) {
-    QMessageBox::critical(this, QStringLiteral("Error"), qs(text));
+    QMessageBox::critical(this, boxTitle(BoxTitle::Error), qs(text));
 }
 
 void TForm1::showNotice(const std::string& text, game::NoticePicture picture) {
@@ -627,7 +635,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     } catch (const std::exception&) {
         question = QStringLiteral("Quit?");
     }
-    const bool yes = QMessageBox::warning(this, QStringLiteral("Warning"), question,
+    const bool yes = QMessageBox::warning(this, boxTitle(BoxTitle::Warning), question,
                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     try {
         settings_.writeInteger("sound", "type", soundSwitch_.soundState());

@@ -24,6 +24,7 @@
 #include "storage/settings_file.h"
 #include "text/language_table.h"
 #include "window/main_window_layout.h"
+#include "text/toolkit_language.h"
 
 namespace scores {
 class OnlineTopScores;
@@ -85,6 +86,10 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     // English line, else the line's number in brackets (see AddedTexts).
     QString addedText(int line) const;
     scores::SettingsFile& settings() { return settings_; }
+    // A choice the player makes in the window and the program keeps (general/language,
+    // sound/type, general/colourblind): the player's own "brixel.ini", else the installation's
+    // default for every player (see installationSetting); fallback when none sets a number.
+    std::int32_t storedChoice(const char* section, const char* key, std::int32_t fallback) const;
     LookInside& lookInside() { return *lookInside_; }
     const QImage& fieldImage() const;
     QString languagePrefix() const { return languagePrefix_; }
@@ -152,8 +157,9 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     void guarded(const std::function<void()>& handler);
     QString path(const QString& fileName) const { return services_.programDirectory + fileName; }
     QString writtenPath(const QString& fileName) const;
-    // A setting of the installation (the score server, the about box's links): the player's
-    // own "brixel.ini", else the first of the installation's that sets it.
+    // A setting of the installation (the score server, the about box's links, the defaults of
+    // the player's choices): the player's own "brixel.ini", else the first of the
+    // installation's that sets it; empty when none does.
     std::string installationSetting(const char* section, const char* key) const;
 
     MainWindowServices services_;
@@ -167,6 +173,7 @@ class TForm1 : public QMainWindow, public game::FrontEnd {
     QString languagePrefix_ = QStringLiteral("en_");
     QString applicationTitle_ = QStringLiteral("Brixel game");
     scores::SettingsFile settings_;
+    ToolkitLanguage toolkitLanguage_;
     std::vector<scores::SettingsFile> installationSettings_;
     SoundBank sounds_;
     SoundSwitch soundSwitch_;

@@ -2,7 +2,9 @@
 # Builds the Debian packages from a build folder, checks what they hold, unpacks them into a
 # scratch root and starts the unpacked game once, offscreen, as a player who cannot write to
 # the program's folder: it must reach its main window and write its settings into the
-# player's configuration folder. The desktop entry and the AppStream metadata must validate.
+# player's configuration folder. The desktop entry and the AppStream metadata must validate,
+# and lintian (where installed) must find no error and no warning but the one every first
+# package outside Debian has.
 #   installed_package_test.sh BUILD_FOLDER APP_ID
 set -euo pipefail
 
@@ -26,8 +28,10 @@ field() { dpkg-deb -f "$1" "$2"; }
 [ "$(field "$game_deb" Package)" = brixel ] || fail "the game's package is not called brixel"
 [ "$(field "$server_deb" Package)" = brixel-score-server ] || fail "wrong server package name"
 depends=$(field "$game_deb" Depends)
-for library in libqt6widgets6 libqt6svg libsdl2-2.0-0 libc6; do
-    grep -q "$library" <<<"$depends" || fail "the game does not depend on $library: $depends"
+# The libraries, the fonts the windows name and Qt's translations of its own texts.
+for package in libqt6widgets6 libqt6svg libsdl2-2.0-0 libc6 fonts-liberation2 \
+    qt6-translations-l10n; do
+    grep -q "$package" <<<"$depends" || fail "the game does not depend on $package: $depends"
 done
 server_depends=$(field "$server_deb" Depends)
 grep -q libsqlite3 <<<"$server_depends" || fail "the server does not depend on SQLite: $server_depends"
@@ -42,7 +46,9 @@ for path in ./usr/lib/games/brixel/brixel ./usr/lib/games/brixel/libbrixel_sdl_a
     ./usr/lib/games/brixel/brixel.installed ./usr/games/brixel \
     ./etc/xdg/brixel/brixel.ini ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/brixel.svg \
-    ./usr/share/doc/brixel/copyright; do
+    ./usr/share/doc/brixel/copyright ./usr/share/doc/brixel/screenshots/field.png \
+    ./usr/share/doc/brixel/screenshots/high-scores.png \
+    ./usr/share/doc/brixel/screenshots/look-inside.png; do
     grep -qx "$path" <<<"$game_files" || fail "the game's package lacks $path"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -66,6 +72,16 @@ fi
 grep -q "deb-systemd-helper purge brixel-score-server.service" "$scratch/control/postrm" ||
     fail "the server's postrm does not purge the unit's enable state"
 
+if command -v lintian >/dev/null; then
+    if ! report=$(lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs \
+        "$game_deb" "$server_deb" 2>&1); then
+        echo "$report"
+        fail "lintian finds fault with the packages"
+    fi
+else
+    echo "note: lintian is missing, the packages are not checked by it"
+fi
+
 # --- unpack -----------------------------------------------------------------------------------
 root=$scratch/root
 dpkg -x "$game_deb" "$root"
@@ -73,11 +89,16 @@ dpkg -x "$server_deb" "$root"
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
     fail "the desktop entry does not validate"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the AppStream metadata does not validate"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")
 [ -x "$root$exec_line" ] || fail "the desktop entry starts $exec_line, which is not in the package"
 grep -qx "Icon=brixel" "$root/usr/share/applications/$app_id.desktop" || fail "the entry's icon"
+# The window's class under X11 is the application's name, which the entry names so that a
+# desktop groups the window with its launcher.
+grep -qx "StartupWMClass=brixel" "$root/usr/share/applications/$app_id.desktop" ||
+    fail "the entry does not name the window's class"
+grep -q '^License: GPL-3.0+' "$root/usr/share/doc/brixel/copyright" || fail "the game's licence"
 
 unit=$root/lib/systemd/system/brixel-score-server.service
 grep -q '^DynamicUser=yes' "$unit" || fail "the server does not run as a user of its own"
@@ -93,6 +114,15 @@ if command -v systemd-analyze >/dev/null; then
 else
     echo "note: systemd-analyze is missing, the unit's syntax is not checked"
 fi
+
+# --help and --version need no display and start no game.
+for option in --help --version; do
+    answer=$(env -i PATH=/usr/bin:/bin "$root/usr/games/brixel" "$option" 2>&1) ||
+        fail "brixel $option failed: $answer"
+    grep -q "^Usage: brixel\|^brixel [0-9]" <<<"$answer" || fail "brixel $option said: $answer"
+done
+"$root/usr/bin/brixel-score-server" --version | grep -q "^brixel-score-server [0-9]" ||
+    fail "the server's --version"
 
 # --- start the unpacked game as a player --------------------------------------------------------
 home=$scratch/home

@@ -32,6 +32,14 @@ TEST(ScoreServerProgram, HelpAndWrongOptions) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--port")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--uploads-per-second"));
+    EXPECT_TRUE(help.out.contains("--version"));
+
+    const Finished version = runToEnd({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^brixel-score-server \\d+\\.\\d+\n$"))
+                    .match(version.out)
+                    .hasMatch())
+        << version.out.toStdString();
 
     const QStringList wrong[] = {
         {"--port", "70000"},        {"--port"},      {"--colour", "red"},

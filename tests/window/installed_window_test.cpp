@@ -1,15 +1,20 @@
 // The main window of an installed program: the data files in the program folder, which it does
 // not write to, and "brixel.ini" and "thehighscore.txt" in the player's own folder. The
-// installation's settings (the score server, the about box's links) come from the player's own
-// file, else from the "brixel.ini" in the program folder or the system's configuration folder.
+// installation's settings (the score server, the about box's links, the defaults of the
+// language, the sound and the colour-blind-safe flowers) come from the player's own file, else
+// from the "brixel.ini" in the program folder or the system's configuration folder.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
 #include <thread>
 
 #include "main_window_fixture.h"
+#include "window/access_features.h"
+#include "window/program_folders.h"
 #include "support/modal_answerer.h"
 #include "window_score_server.h"
 
@@ -133,6 +138,83 @@ TEST(InstalledWindow, TheFirstFileThatSetsAnInstallationSettingGivesIt) {
             EXPECT_TRUE(w.browser.opened[0].startsWith(QString::fromLatin1(c.sent)))
                 << w.browser.opened[0].toStdString();
         }
+    }
+}
+
+// The defaults of a room: the system's "brixel.ini" (found through $XDG_CONFIG_DIRS) presets the
+// language, the sound and the colour-blind-safe flowers of a player whose own file has none;
+// the player's own keys win, and a choice the player makes goes into the player's file only.
+TEST(InstalledWindow, TheSystemsFileGivesTheDefaultsOfThePlayersChoices) {
+    struct Case {
+        const char* player;  // the player's own brixel.ini
+        const char* language;
+        bool soundOn;
+        bool colourBlind;
+    };
+    const Case cases[] = {
+        {"", "de_", false, true},
+        {"[general]\nlanguage=fr_\ncolourblind=0\n[sound]\ntype=1\n", "fr_", true, false},
+        {"[general]\nlanguage=nl_\n", "nl_", false, true},
+        {"[general]\ncolourblind=1\n[sound]\ntype=0\n", "de_", false, true},
+    };
+    const QByteArray room = "[general]\nlanguage=de_\ncolourblind=1\n[sound]\ntype=0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        QTemporaryDir xdg;
+        ASSERT_TRUE(QDir(xdg.path()).mkpath(QStringLiteral("brixel")));
+        {
+            QFile file(xdg.filePath(QStringLiteral("brixel/brixel.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(room);
+        }
+        QTemporaryDir home;
+        QStringList system;
+        {
+            auto restore = [](const char* name) {
+                const bool set = qEnvironmentVariableIsSet(name);
+                return [name, set, value = qgetenv(name)] {
+                    set ? qputenv(name, value) : qunsetenv(name);
+                };
+            };
+            const auto restoreDirs = restore("XDG_CONFIG_DIRS");
+            const auto restoreHome = restore("XDG_CONFIG_HOME");
+            const QString oldName = QCoreApplication::applicationName();
+            qputenv("XDG_CONFIG_DIRS", xdg.path().toLocal8Bit());
+            qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+            QCoreApplication::setApplicationName(QStringLiteral("brixel"));
+            system = shell::programFolders().installation.mid(1);
+            QCoreApplication::setApplicationName(oldName);
+            restoreDirs();
+            restoreHome();
+        }
+        ASSERT_EQ(system, QStringList{xdg.filePath(QStringLiteral("brixel/"))});
+
+        ProgramFolder program;
+        QTemporaryDir player;
+        if (*c.player != 0) {
+            QFile file(player.filePath(QStringLiteral("brixel.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.player);
+        }
+        Shown shown;
+        ModalAnswerer answerer(answerAll(shown));
+        InstalledWindow w(program, player, QStringList{program.path()} + system);
+
+        EXPECT_EQ(w.form->languagePrefix(), QString::fromLatin1(c.language));
+        EXPECT_EQ(w.form->controls().Soundcard1->isChecked(), c.soundOn);
+        EXPECT_EQ(w.form->controls().nosound1->isChecked(), !c.soundOn);
+        EXPECT_EQ(w.form->access().colourBlindItem()->isChecked(), c.colourBlind);
+
+        w.form->changeLanguage(QStringLiteral("es_"));
+        w.form->access().colourBlindItem()->trigger();
+        EXPECT_EQ(w.form->languagePrefix(), QStringLiteral("es_"));
+        const QByteArray own = bytesOf(player.filePath(QStringLiteral("brixel.ini")));
+        EXPECT_TRUE(own.contains("language=es_")) << own.toStdString();
+        EXPECT_TRUE(own.contains(c.colourBlind ? "colourblind=0" : "colourblind=1"))
+            << own.toStdString();
+        EXPECT_EQ(bytesOf(xdg.filePath(QStringLiteral("brixel/brixel.ini"))), room)
+            << "the room's file is never written";
+        EXPECT_EQ(shown.boxes, std::vector<std::string>{}) << "no error box";
     }
 }
 
