@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "server/rate_limiter.h"
 #include "server/score_http_server.h"
 #include "server/score_service.h"
-#include "server/score_store.h"
+#include "server/game_store.h"
 #include "server/server_options.h"
 
 using namespace score_server;
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
     raiseOpenFileLimit();
 
     try {
-        ScoreStore store(options.database);
+        const std::unique_ptr<GameStore> store = openGameStore(options.database);
         RateLimiter uploads(options.uploadsPerSecond);
-        ScoreService service(store, uploads);
+        ScoreService service(*store, uploads);
         ScoreHttpServer server(service);
         const int port = server.bind(options.address, options.port);
         if (port < 0) {
@@ -59,15 +60,27 @@ int main(int argc, char** argv) {
             sigwait(&stopSignals, &signal);
             server.stop();
         });
-        std::printf("%s: serving http://%s:%d/ with the database %s\n", program.c_str(),
-                    options.address.c_str(), port, options.database.c_str());
+        // The connection string of a PostgreSQL database may hold a password: not shown.
+        const std::string database = isPostgresConnection(options.database)
+                                         ? std::string("on PostgreSQL")
+                                         : "with the database " + options.database;
+        std::printf("%s: serving http://%s:%d/ %s\n", program.c_str(), options.address.c_str(),
+                    port, database.c_str());
         std::fflush(stdout);
 
         const bool ok = server.run();
         pthread_kill(watcher.native_handle(), SIGTERM);  // wakes the watcher if run() failed
         watcher.join();
-        std::printf("%s: stopped; %lld games stored\n", program.c_str(),
-                    static_cast<long long>(store.count()));
+        long long stored = -1;
+        try {
+            stored = static_cast<long long>(store->count());
+        } catch (const StoreError&) {
+        }
+        if (stored >= 0) {
+            std::printf("%s: stopped; %lld games stored\n", program.c_str(), stored);
+        } else {
+            std::printf("%s: stopped\n", program.c_str());
+        }
         return ok ? 0 : 1;
     } catch (const StoreError& e) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());

@@ -30,6 +30,17 @@ HttpAnswer failedPage() {
     return page(500, "Score not stored", "<p>The server could not store the score.</p>\n");
 }
 
+HttpAnswer unavailablePage() {
+    return page(503, "Score not stored",
+                "<p>The server cannot reach its database just now; try again in a moment.</p>\n");
+}
+
+// Whether a game shows before the best one so far: a higher score, or of equal scores the one
+// stored first.
+bool ranksBefore(const ScoreEntry& entry, const ScoreEntry& best) {
+    return entry.score > best.score || (entry.score == best.score && entry.id < best.id);
+}
+
 // The list answer of one code (empty: the games without a code).
 std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
                                              const std::array<std::optional<ScoreEntry>, 3>& best) {
@@ -47,15 +58,12 @@ std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
 
 }  // namespace
 
-ScoreService::ScoreService(ScoreStore& store, RateLimiter& uploads)
+ScoreService::ScoreService(GameStore& store, RateLimiter& uploads)
     : store_(store), uploads_(uploads), emptyPlainList_(listAnswer({}, {})) {
-    for (ScoreEntry& entry : store_.allBest()) {
-        Board& board = boards_[entry.code];
-        board.best.at(static_cast<std::size_t>(entry.level - 1)) = std::move(entry);
-    }
-    for (auto& [code, board] : boards_) {
-        board.answer = listAnswer(code, board.best);
-    }
+    note(store_.allBest(), true);
+    store_.watch([this](const std::vector<ScoreEntry>& entries, bool whole) {
+        note(entries, whole);
+    });
     writer_ = std::thread([this] { writeLoop(); });
 }
 
@@ -66,6 +74,7 @@ ScoreService::~ScoreService() {
     }
     pendingChanged_.notify_all();
     writer_.join();
+    store_.watch({});
 }
 
 ScoreService::Checked ScoreService::check(std::string_view query, const std::string& client) {
@@ -112,7 +121,8 @@ HttpAnswer ScoreService::upload(std::string_view query, const std::string& clien
 // Takes every upload waiting, stores them together, renews the lists, then answers each.
 void ScoreService::writeLoop() {
     std::vector<Pending> group;
-    std::vector<ScoreStore::Upload> uploads;
+    std::vector<GameStore::Upload> uploads;
+    std::vector<ScoreEntry> stored;
     for (;;) {
         {
             std::unique_lock lock(pendingMutex_);
@@ -126,32 +136,70 @@ void ScoreService::writeLoop() {
         for (Pending& p : group) {
             uploads.push_back(std::move(p.upload));
         }
-        bool stored = true;
+        std::optional<HttpAnswer> failure;
+        std::vector<std::int64_t> ids;
         try {
-            store_.addAll(uploads);
-        } catch (const StoreError&) {
-            stored = false;
+            ids = store_.addAll(uploads);
+        } catch (const StoreUnavailable& e) {
+            failure = unavailablePage();
+            logFailure(uploads.size(), e.what());
+        } catch (const StoreError& e) {
+            failure = failedPage();
+            logFailure(uploads.size(), e.what());
         }
-        if (stored) {
-            noteStored(uploads);
+        if (!failure) {
+            stored.clear();
+            for (std::size_t i = 0; i < uploads.size(); ++i) {
+                stored.push_back(uploads[i].entry);
+                stored.back().id = i < ids.size() ? ids[i] : 0;
+            }
+            note(stored, false);
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
-            group[i].done(stored ? storedPage(uploads[i].entry) : failedPage());
+            group[i].done(failure ? *failure : storedPage(uploads[i].entry));
         }
         group.clear();
     }
 }
 
-// The boards after games stored in this order: a game replaces the best of its level when it
-// scored more (of equal scores the earlier one stays).
-void ScoreService::noteStored(const std::vector<ScoreStore::Upload>& stored) {
+// One line a second at most, with the uploads refused since the last one.
+void ScoreService::logFailure(std::size_t uploads, const std::string& what) {
+    unloggedFailures_ += uploads;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFailureLog_ < std::chrono::seconds(1)) {
+        return;
+    }
+    lastFailureLog_ = now;
+    logLine("error", std::to_string(unloggedFailures_) +
+                         (unloggedFailures_ == 1 ? " upload" : " uploads") +
+                         " not stored: " + what);
+    unloggedFailures_ = 0;
+}
+
+// A game replaces the best of its level when it ranks before it; telling a game twice changes
+// nothing. A whole telling replaces the boards (games stored meanwhile, here or elsewhere, are
+// told again after it: their notifications come later on the watching connection).
+void ScoreService::note(const std::vector<ScoreEntry>& entries, bool whole) {
     std::vector<std::string> changed;
     const std::lock_guard lock(boardsMutex_);
-    for (const ScoreStore::Upload& upload : stored) {
-        const ScoreEntry& entry = upload.entry;
+    if (whole) {
+        std::unordered_map<std::string, Board> fresh;
+        for (const ScoreEntry& entry : entries) {
+            fresh[entry.code].best.at(static_cast<std::size_t>(entry.level - 1)) = entry;
+        }
+        boards_.swap(fresh);
+        for (auto& [code, board] : boards_) {
+            board.answer = listAnswer(code, board.best);
+        }
+        return;
+    }
+    for (const ScoreEntry& entry : entries) {
+        if (entry.level < 1 || entry.level > 3) {
+            continue;
+        }
         Board& board = boards_[entry.code];
         auto& best = board.best.at(static_cast<std::size_t>(entry.level - 1));
-        if (!best || entry.score > best->score) {
+        if (!best || ranksBefore(entry, *best)) {
             best = entry;
             changed.push_back(entry.code);
         } else if (!board.answer) {

@@ -1,0 +1,538 @@
+// The uploaded games in PostgreSQL through libpq: the schema, group inserts that notify the other
+// server processes, and the watching connection that hears them.
+#include "server/postgres_store.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace score_server {
+
+namespace {
+
+// Rows per INSERT statement: 7 parameters a row stays far below the protocol's 65535.
+constexpr std::size_t kRowsPerStatement = 1000;
+// The advisory lock under which one process at a time creates or updates the schema.
+constexpr const char* kSchemaLock = "1651668076";
+
+std::string trimmed(const char* message) {
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    // One line: libpq's messages run over several, indented with tabs.
+    std::string line;
+    for (const char c : text) {
+        const bool blank = c == '\n' || c == '\t' || c == ' ';
+        if (!blank || (!line.empty() && line.back() != ' ')) {
+            line += blank ? ' ' : c;
+        }
+    }
+    return line;
+}
+
+std::string seconds(std::chrono::milliseconds ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms.count()) / 1000.0);
+    return text;
+}
+
+// The database a connection string names, without its password: "dbname on host:port".
+std::string describe(const std::string& connection) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.c_str(), &error);
+    if (options == nullptr) {
+        const std::string message = trimmed(error);
+        PQfreemem(error);
+        throw StoreError("score store: not a valid PostgreSQL connection string: " + message);
+    }
+    std::string dbname;
+    std::string host;
+    std::string port;
+    std::string user;
+    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+        const std::string keyword = o->keyword;
+        const std::string value = o->val != nullptr ? o->val : "";
+        if (keyword == "dbname") {
+            dbname = value;
+        } else if (keyword == "host") {
+            host = value;
+        } else if (keyword == "port") {
+            port = value;
+        } else if (keyword == "user") {
+            user = value;
+        }
+    }
+    PQconninfoFree(options);
+    std::string text = "database " + (dbname.empty() ? std::string("(default)") : dbname);
+    if (!user.empty()) {
+        text += " as " + user;
+    }
+    text += " on " + (host.empty() ? std::string("(default host)") : host);
+    if (!port.empty()) {
+        text += " port " + port;
+    }
+    return text;
+}
+
+std::int64_t toInt64(const char* text) {
+    std::int64_t value = 0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    return value;
+}
+
+// One row of (id, level, score, name, length, date, code).
+ScoreEntry rowEntry(PGresult* result, int row) {
+    const auto text = [&](int column) {
+        return std::string(PQgetvalue(result, row, column),
+                           static_cast<std::size_t>(PQgetlength(result, row, column)));
+    };
+    ScoreEntry entry;
+    entry.id = toInt64(PQgetvalue(result, row, 0));
+    entry.level = static_cast<int>(toInt64(PQgetvalue(result, row, 1)));
+    entry.score = static_cast<int>(toInt64(PQgetvalue(result, row, 2)));
+    entry.name = text(3);
+    entry.length = static_cast<int>(toInt64(PQgetvalue(result, row, 4)));
+    entry.date = text(5);
+    entry.code = text(6);
+    return entry;
+}
+
+constexpr const char* kColumns = "id, level, score, name, length, date, code";
+
+// SQLSTATEs after which the database (or this server of it) is out of reach for now: connection
+// exceptions, an operator's shutdown or restart, a standby that refuses writes (after a
+// fail-over the connection must go to the new primary).
+bool unavailableState(const char* state) {
+    if (state == nullptr) {
+        return false;
+    }
+    const std::string s = state;
+    return s.rfind("08", 0) == 0 || s.rfind("57P", 0) == 0 || s == "25006" || s == "53300";
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& connection)
+    : connection_(connection), target_(describe(connection)) {
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) {
+        throw StoreError("score store: cannot make an eventfd");
+    }
+    try {
+        const std::lock_guard lock(mutex_);
+        createSchema(connected(main_, "main"));
+    } catch (const StoreError& e) {
+        if (main_.conn != nullptr) {
+            PQfinish(main_.conn);
+        }
+        ::close(wakeFd_);
+        // Starting needs the database: a first failure is no outage to wait out.
+        throw StoreError(e.what());
+    }
+}
+
+PostgresStore::~PostgresStore() {
+    watch({});
+    ::close(wakeFd_);
+    if (main_.conn != nullptr) {
+        PQfinish(main_.conn);
+    }
+}
+
+pg_conn* PostgresStore::connected(Link& link, const char* role) {
+    if (link.conn != nullptr && PQstatus(link.conn) == CONNECTION_OK) {
+        return link.conn;
+    }
+    if (link.conn != nullptr) {
+        PQfinish(link.conn);
+        link.conn = nullptr;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < link.nextAttempt) {
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(link.nextAttempt - now);
+        throw StoreUnavailable("score store: PostgreSQL " + target_ +
+                               " is out of reach; next attempt in " + seconds(wait));
+    }
+    // Defaults of the server's own (its name in pg_stat_activity, a bounded wait for the
+    // connection, keep-alives that find a vanished host within a minute); the connection string
+    // comes last and overrides them.
+    const char* keywords[] = {"application_name", "connect_timeout", "keepalives_idle",
+                              "keepalives_interval", "keepalives_count", "dbname", nullptr};
+    const char* values[] = {"brixel-score-server", "5", "30", "10", "3", connection_.c_str(),
+                            nullptr};
+    link.conn = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(link.conn) != CONNECTION_OK) {
+        const std::string message = trimmed(PQerrorMessage(link.conn));
+        PQfinish(link.conn);
+        link.conn = nullptr;
+        const auto wait = link.backOff;
+        link.nextAttempt = now + wait;
+        link.backOff = std::min(link.backOff * 2, std::chrono::milliseconds(kLastBackOff));
+        const std::string text = "score store: cannot connect to PostgreSQL " + target_ + " (" +
+                                 role + " connection): " + message;
+        if (link.lost) {
+            logLine("warning", text + "; next attempt in " + seconds(wait));
+        }
+        throw StoreUnavailable(text);
+    }
+    PQsetNoticeProcessor(
+        link.conn, [](void*, const char* message) { logLine("warning", trimmed(message)); },
+        nullptr);
+    link.backOff = kFirstBackOff;
+    link.nextAttempt = {};
+    if (link.lost) {
+        logLine("info", std::string("score store: connected to PostgreSQL ") + target_ +
+                            " again (" + role + " connection)");
+        link.lost = false;
+    }
+    return link.conn;
+}
+
+void PostgresStore::fail(Link& link, const char* role, const char* what, PGresult* result) {
+    std::string message =
+        trimmed(result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(link.conn));
+    if (message.empty()) {
+        message = trimmed(PQerrorMessage(link.conn));
+    }
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // An error without a SQLSTATE is libpq's own: the connection broke under the statement.
+    const bool unavailable = PQstatus(link.conn) != CONNECTION_OK || unavailableState(state) ||
+                             (result != nullptr && state == nullptr);
+    PQclear(result);
+    if (!unavailable) {
+        throw StoreError(std::string("score store: ") + what + ": " + message);
+    }
+    PQfinish(link.conn);
+    link.conn = nullptr;
+    link.lost = true;
+    link.backOff = kFirstBackOff;
+    link.nextAttempt = {};
+    logLine("error", "score store: lost the connection to PostgreSQL " + target_ + " (" + role +
+                         " connection): " + message + "; connecting again");
+    throw StoreUnavailable(std::string("score store: ") + what + ": PostgreSQL " + target_ +
+                           " is out of reach: " + message);
+}
+
+void PostgresStore::createSchema(pg_conn* conn) {
+    const std::string script =
+        std::string("SET client_min_messages = warning;"
+                    "BEGIN;"
+                    "SELECT pg_advisory_xact_lock(") +
+        kSchemaLock +
+        ");"
+        "CREATE TABLE IF NOT EXISTS entries ("
+        " id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+        " level INTEGER NOT NULL CHECK (level BETWEEN 1 AND 3),"
+        " score INTEGER NOT NULL,"
+        " name TEXT NOT NULL,"
+        " length INTEGER NOT NULL,"
+        " date TEXT NOT NULL,"
+        " client TEXT NOT NULL,"
+        " received TIMESTAMPTZ NOT NULL DEFAULT now());"
+        "ALTER TABLE entries ADD COLUMN IF NOT EXISTS code TEXT NOT NULL DEFAULT '';"
+        "CREATE INDEX IF NOT EXISTS entries_by_code_level_score"
+        " ON entries (code, level, score DESC, id);"
+        "COMMIT;";
+    PGresult* result = PQexec(conn, script.c_str());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        fail(main_, "main", "create the table of entries", result);
+    }
+    PQclear(result);
+}
+
+std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploads) {
+    std::vector<std::int64_t> ids;
+    if (uploads.empty()) {
+        return ids;
+    }
+    for (const Upload& upload : uploads) {
+        for (const std::string* text : {&upload.entry.name, &upload.entry.date,
+                                        &upload.entry.code, &upload.client}) {
+            if (text->find('\0') != std::string::npos) {
+                throw StoreError("score store: PostgreSQL keeps no text with a NUL byte");
+            }
+        }
+    }
+    ids.reserve(uploads.size());
+    const std::lock_guard lock(mutex_);
+    if (mainEpoch_ != epoch_.load()) {
+        mainEpoch_ = epoch_.load();
+        if (main_.conn != nullptr) {
+            PQfinish(main_.conn);
+            main_.conn = nullptr;
+        }
+    }
+    pg_conn* conn = connected(main_, "main");
+    const bool grouped = uploads.size() > kRowsPerStatement;
+    if (grouped) {
+        PGresult* result = PQexec(conn, "BEGIN");
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            fail(main_, "main", "begin a group of entries", result);
+        }
+        PQclear(result);
+    }
+    for (std::size_t first = 0; first < uploads.size(); first += kRowsPerStatement) {
+        const std::size_t rows = std::min(kRowsPerStatement, uploads.size() - first);
+        std::string sql = "WITH stored AS (INSERT INTO entries"
+                          " (level, score, name, length, date, client, code) VALUES ";
+        std::vector<std::string> texts;
+        texts.reserve(rows * 7);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Upload& u = uploads[first + r];
+            const std::size_t p = r * 7;
+            sql += (r == 0 ? "(" : ",(");
+            for (std::size_t c = 1; c <= 7; ++c) {
+                sql += "$" + std::to_string(p + c);
+                if (c == 1 || c == 2 || c == 4) {
+                    sql += "::integer";
+                }
+                sql += (c == 7 ? ")" : ",");
+            }
+            texts.push_back(std::to_string(u.entry.level));
+            texts.push_back(std::to_string(u.entry.score));
+            texts.push_back(u.entry.name);
+            texts.push_back(std::to_string(u.entry.length));
+            texts.push_back(u.entry.date);
+            texts.push_back(u.client);
+            texts.push_back(u.entry.code);
+        }
+        sql += " RETURNING id), told AS (SELECT pg_notify('";
+        sql += kChannel;
+        sql += "', min(id) || ' ' || max(id)) FROM stored)"
+               " SELECT stored.id FROM stored CROSS JOIN told ORDER BY stored.id";
+        std::vector<const char*> parameters;
+        parameters.reserve(texts.size());
+        for (const std::string& t : texts) {
+            parameters.push_back(t.c_str());
+        }
+        PGresult* result =
+            PQexecParams(conn, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
+                         parameters.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK ||
+            PQntuples(result) != static_cast<int>(rows)) {
+            if (grouped && PQstatus(conn) == CONNECTION_OK) {
+                PQclear(PQexec(conn, "ROLLBACK"));
+            }
+            fail(main_, "main", "store entries", result);
+        }
+        for (int r = 0; r < PQntuples(result); ++r) {
+            ids.push_back(toInt64(PQgetvalue(result, r, 0)));
+        }
+        PQclear(result);
+    }
+    if (grouped) {
+        PGresult* result = PQexec(conn, "COMMIT");
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            fail(main_, "main", "commit a group of entries", result);
+        }
+        PQclear(result);
+    }
+    return ids;
+}
+
+std::vector<ScoreEntry> PostgresStore::allBestOn(pg_conn* conn) {
+    const std::string sql = std::string("SELECT DISTINCT ON (code, level) ") + kColumns +
+                            " FROM entries ORDER BY code, level, score DESC, id";
+    PGresult* result = PQexec(conn, sql.c_str());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        PQclear(result);
+        throw StoreError("score store: read the best entries: " + trimmed(PQerrorMessage(conn)));
+    }
+    std::vector<ScoreEntry> found;
+    for (int r = 0; r < PQntuples(result); ++r) {
+        found.push_back(rowEntry(result, r));
+    }
+    PQclear(result);
+    return found;
+}
+
+std::vector<ScoreEntry> PostgresStore::allBest() {
+    const std::lock_guard lock(mutex_);
+    pg_conn* conn = connected(main_, "main");
+    const std::string sql = std::string("SELECT DISTINCT ON (code, level) ") + kColumns +
+                            " FROM entries ORDER BY code, level, score DESC, id";
+    PGresult* result = PQexec(conn, sql.c_str());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        fail(main_, "main", "read the best entries", result);
+    }
+    std::vector<ScoreEntry> found;
+    for (int r = 0; r < PQntuples(result); ++r) {
+        found.push_back(rowEntry(result, r));
+    }
+    PQclear(result);
+    return found;
+}
+
+std::optional<ScoreEntry> PostgresStore::best(int level, const std::string& code) {
+    const std::lock_guard lock(mutex_);
+    pg_conn* conn = connected(main_, "main");
+    const std::string sql = std::string("SELECT ") + kColumns +
+                            " FROM entries WHERE level = $1::integer AND code = $2"
+                            " ORDER BY score DESC, id LIMIT 1";
+    const std::string levelText = std::to_string(level);
+    const char* parameters[] = {levelText.c_str(), code.c_str()};
+    PGresult* result =
+        PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        fail(main_, "main", "read the best entry", result);
+    }
+    std::optional<ScoreEntry> found;
+    if (PQntuples(result) > 0) {
+        found = rowEntry(result, 0);
+    }
+    PQclear(result);
+    return found;
+}
+
+std::int64_t PostgresStore::count() {
+    const std::lock_guard lock(mutex_);
+    pg_conn* conn = connected(main_, "main");
+    PGresult* result = PQexec(conn, "SELECT count(*) FROM entries");
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        fail(main_, "main", "count the entries", result);
+    }
+    const std::int64_t n = toInt64(PQgetvalue(result, 0, 0));
+    PQclear(result);
+    return n;
+}
+
+std::vector<ScoreEntry> PostgresStore::entriesBetween(pg_conn* conn, std::int64_t from,
+                                                      std::int64_t to) {
+    const std::string sql =
+        std::string("SELECT ") + kColumns + " FROM entries WHERE id BETWEEN $1 AND $2 ORDER BY id";
+    const std::string fromText = std::to_string(from);
+    const std::string toText = std::to_string(to);
+    const char* parameters[] = {fromText.c_str(), toText.c_str()};
+    PGresult* result =
+        PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        PQclear(result);
+        throw StoreError("score store: read the new entries: " + trimmed(PQerrorMessage(conn)));
+    }
+    std::vector<ScoreEntry> found;
+    for (int r = 0; r < PQntuples(result); ++r) {
+        found.push_back(rowEntry(result, r));
+    }
+    PQclear(result);
+    return found;
+}
+
+void PostgresStore::watch(Watcher watcher) {
+    const std::lock_guard lock(watchMutex_);
+    if (watchThread_.joinable()) {
+        stopWatching_ = true;
+        const std::uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        watchThread_.join();
+        std::uint64_t drained = 0;
+        (void)!::read(wakeFd_, &drained, sizeof drained);
+        stopWatching_ = false;
+    }
+    watcher_ = std::move(watcher);
+    if (watcher_) {
+        watchThread_ = std::thread([this] { watchLoop(); });
+    }
+}
+
+// Connects, LISTENs, tells everything, then tells each group as its notification comes; on a
+// broken connection starts over after the back-off.
+void PostgresStore::watchLoop() {
+    Link link;
+    bool first = true;
+    // Waits for the socket (or only for the stop) up to timeout; false when asked to stop.
+    const auto wait = [this](int socket, int timeoutMs) {
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {socket, POLLIN, 0}};
+        ::poll(fds, socket >= 0 ? 2 : 1, timeoutMs);
+        return !stopWatching_.load();
+    };
+    const auto broken = [&](const std::string& message) {
+        if (link.conn != nullptr) {
+            PQfinish(link.conn);
+            link.conn = nullptr;
+        }
+        if (!link.lost) {
+            logLine("error", "score store: lost the connection to PostgreSQL " + target_ +
+                                 " (watching connection): " + message +
+                                 "; connecting again, the lists may miss games stored by other "
+                                 "processes until then");
+        }
+        link.lost = true;
+    };
+    while (!stopWatching_) {
+        pg_conn* conn = nullptr;
+        try {
+            conn = connected(link, "watching");
+        } catch (const StoreError&) {
+            link.lost = true;
+            const auto now = std::chrono::steady_clock::now();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(link.nextAttempt - now);
+            if (!wait(-1, static_cast<int>(std::max<std::int64_t>(left.count(), 1)))) {
+                break;
+            }
+            continue;
+        }
+        PGresult* listen = PQexec(conn, (std::string("LISTEN ") + kChannel).c_str());
+        const bool listening = PQresultStatus(listen) == PGRES_COMMAND_OK;
+        PQclear(listen);
+        std::vector<ScoreEntry> all;
+        try {
+            if (!listening) {
+                throw StoreError(trimmed(PQerrorMessage(conn)));
+            }
+            all = allBestOn(conn);
+        } catch (const StoreError& e) {
+            broken(e.what());
+            link.nextAttempt = std::chrono::steady_clock::now() + link.backOff;
+            continue;
+        }
+        if (!first) {
+            ++epoch_;
+        }
+        first = false;
+        watcher_(all, true);
+
+        while (wait(PQsocket(conn), -1)) {
+            if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) {
+                broken(trimmed(PQerrorMessage(conn)));
+                break;
+            }
+            std::int64_t low = std::numeric_limits<std::int64_t>::max();
+            std::int64_t high = 0;
+            while (PGnotify* note = PQnotifies(conn)) {
+                const std::string payload = note->extra != nullptr ? note->extra : "";
+                PQfreemem(note);
+                const auto space = payload.find(' ');
+                if (space == std::string::npos) {
+                    continue;
+                }
+                low = std::min(low, toInt64(payload.c_str()));
+                high = std::max(high, toInt64(payload.c_str() + space + 1));
+            }
+            if (high == 0) {
+                continue;
+            }
+            std::vector<ScoreEntry> entries;
+            try {
+                entries = entriesBetween(conn, low, high);
+            } catch (const StoreError& e) {
+                broken(e.what());
+                break;
+            }
+            watcher_(entries, false);
+        }
+    }
+    if (link.conn != nullptr) {
+        PQfinish(link.conn);
+    }
+}
+
+}  // namespace score_server
