@@ -500,11 +500,10 @@ void PostgresStore::watchLoop() {
         first = false;
         watcher_(all, true);
 
-        while (wait(PQsocket(conn), -1)) {
-            if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) {
-                broken(trimmed(PQerrorMessage(conn)));
-                break;
-            }
+        // Notifications that came in during a query are queued by libpq already: they are
+        // taken before waiting for the socket again.
+        bool open = true;
+        while (open && !stopWatching_) {
             std::int64_t low = std::numeric_limits<std::int64_t>::max();
             std::int64_t high = 0;
             while (PGnotify* note = PQnotifies(conn)) {
@@ -517,17 +516,24 @@ void PostgresStore::watchLoop() {
                 low = std::min(low, toInt64(payload.c_str()));
                 high = std::max(high, toInt64(payload.c_str() + space + 1));
             }
-            if (high == 0) {
+            if (high > 0) {
+                std::vector<ScoreEntry> entries;
+                try {
+                    entries = entriesBetween(conn, low, high);
+                } catch (const StoreError& e) {
+                    broken(e.what());
+                    break;
+                }
+                watcher_(entries, false);
                 continue;
             }
-            std::vector<ScoreEntry> entries;
-            try {
-                entries = entriesBetween(conn, low, high);
-            } catch (const StoreError& e) {
-                broken(e.what());
+            if (!wait(PQsocket(conn), -1)) {
                 break;
             }
-            watcher_(entries, false);
+            if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) {
+                broken(trimmed(PQerrorMessage(conn)));
+                open = false;
+            }
         }
     }
     if (link.conn != nullptr) {
