@@ -506,15 +506,27 @@ void PostgresStore::watchLoop() {
         while (open && !stopWatching_) {
             std::int64_t low = std::numeric_limits<std::int64_t>::max();
             std::int64_t high = 0;
+            bool everything = false;
             while (PGnotify* note = PQnotifies(conn)) {
                 const std::string payload = note->extra != nullptr ? note->extra : "";
                 PQfreemem(note);
                 const auto space = payload.find(' ');
                 if (space == std::string::npos) {
+                    everything = true;  // games changed by hand: read them all again
                     continue;
                 }
                 low = std::min(low, toInt64(payload.c_str()));
                 high = std::max(high, toInt64(payload.c_str() + space + 1));
+            }
+            if (everything) {
+                try {
+                    all = allBestOn(conn);
+                } catch (const StoreError& e) {
+                    broken(e.what());
+                    break;
+                }
+                watcher_(all, true);
+                continue;
             }
             if (high > 0) {
                 std::vector<ScoreEntry> entries;

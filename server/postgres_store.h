@@ -22,7 +22,8 @@ namespace score_server {
 // Connections: one for writes and reads, guarded by a mutex, and one more for watch(), which
 // LISTENs on the channel kChannel. Every stored group sends a notification on that channel in its
 // own transaction, with the lowest and highest id of the group ("17 42"), so that every process
-// watching learns of it when it commits.
+// watching learns of it when it commits. A notification without ids ("NOTIFY brixel_entries",
+// e.g. after games were deleted by hand) makes every watching store read all the best again.
 //
 // Durability: a group is one transaction; it returns after COMMIT, which with the server's
 // default synchronous_commit (on) means the group is in the write-ahead log on disk (and on a

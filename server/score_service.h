@@ -13,8 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/rate_limiter.h"
 #include "server/game_store.h"
+#include "server/rate_limiter.h"
+#include "server/score_store.h"  // the default store, for the users of the service
 
 namespace score_server {
 

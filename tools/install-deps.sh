@@ -12,6 +12,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libsdl2-dev libfontconfig-dev fonts-liberation2
     # the score server
     libboost1.81-dev libsqlite3-dev sqlite3
+    # the score server on PostgreSQL (libpq), and the throwaway PostgreSQL of its tests
+    libpq-dev postgresql
     # the HTTP client of the tests of the game's download and of the score server
     libcpp-httplib-dev
     # loading the score server (bench/server-load.sh; it installs nginx itself)

@@ -251,6 +251,16 @@ TEST_F(PostgresOnly, AWatcherHearsOfGamesAnotherProcessStores) {
             }
         }
     }
+    // Games removed by hand, and a notification without ids: everything again, without them.
+    told.clear();
+    EXPECT_EQ(PostgresCluster::execute(database_,
+                                       "DELETE FROM entries WHERE name = 'group-a';"
+                                       "NOTIFY brixel_entries"),
+              "");
+    ASSERT_TRUE(told.waitFor([](const auto& entries, bool whole) {
+        return whole && entries.size() == 2 && hasName(entries, "group-b") &&
+               !hasName(entries, "group-a");
+    }));
     reader.watch({});
     told.clear();
     writer.add({1, 80, 0, "unwatched", "d"}, "c");
