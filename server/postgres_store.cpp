@@ -16,8 +16,6 @@ namespace score_server {
 
 namespace {
 
-// Rows per INSERT statement: 7 parameters a row stays far below the protocol's 65535.
-constexpr std::size_t kRowsPerStatement = 1000;
 // The advisory lock under which one process at a time creates or updates the schema.
 constexpr const char* kSchemaLock = "1651668076";
 
@@ -79,6 +77,21 @@ std::string describe(const std::string& connection) {
         text += " port " + port;
     }
     return text;
+}
+
+// text as an element of an array literal: in double quotes, with '"' and '\\' escaped.
+void appendArrayText(std::string& array, const std::string& text, bool first) {
+    if (!first) {
+        array += ',';
+    }
+    array += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            array += '\\';
+        }
+        array += c;
+    }
+    array += '"';
 }
 
 std::int64_t toInt64(const char* text) {
@@ -188,6 +201,7 @@ pg_conn* PostgresStore::connected(Link& link, const char* role) {
         nullptr);
     link.backOff = kFirstBackOff;
     link.nextAttempt = {};
+    link.prepared = false;
     if (link.lost) {
         logLine("info", std::string("score store: connected to PostgreSQL ") + target_ +
                             " again (" + role + " connection)");
@@ -253,15 +267,36 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
     if (uploads.empty()) {
         return ids;
     }
+    // The columns as seven array parameters: one statement, prepared once per connection,
+    // whatever the size of the group.
+    std::string columns[7];
+    for (std::string& column : columns) {
+        column = "{";
+    }
     for (const Upload& upload : uploads) {
-        for (const std::string* text : {&upload.entry.name, &upload.entry.date,
-                                        &upload.entry.code, &upload.client}) {
+        const ScoreEntry& e = upload.entry;
+        for (const std::string* text : {&e.name, &e.date, &e.code, &upload.client}) {
             if (text->find('\0') != std::string::npos) {
                 throw StoreError("score store: PostgreSQL keeps no text with a NUL byte");
             }
         }
+        const bool first = columns[0].size() == 1;
+        const char* comma = first ? "" : ",";
+        columns[0] += comma + std::to_string(e.level);
+        columns[1] += comma + std::to_string(e.score);
+        appendArrayText(columns[2], e.name, first);
+        columns[3] += comma + std::to_string(e.length);
+        appendArrayText(columns[4], e.date, first);
+        appendArrayText(columns[5], upload.client, first);
+        appendArrayText(columns[6], e.code, first);
+    }
+    const char* parameters[7];
+    for (int c = 0; c < 7; ++c) {
+        columns[c] += '}';
+        parameters[c] = columns[c].c_str();
     }
     ids.reserve(uploads.size());
+
     const std::lock_guard lock(mutex_);
     if (mainEpoch_ != epoch_.load()) {
         mainEpoch_ = epoch_.load();
@@ -271,71 +306,69 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
         }
     }
     pg_conn* conn = connected(main_, "main");
-    const bool grouped = uploads.size() > kRowsPerStatement;
-    if (grouped) {
-        PGresult* result = PQexec(conn, "BEGIN");
+    const int backend = PQbackendPID(conn);
+    mainBackend_ = backend;
+    if (!main_.prepared) {
+        const std::string sql =
+            std::string("WITH stored AS (INSERT INTO entries"
+                        " (level, score, name, length, date, client, code)"
+                        " SELECT * FROM unnest($1::integer[], $2::integer[], $3::text[],"
+                        " $4::integer[], $5::text[], $6::text[], $7::text[]) RETURNING id),"
+                        " told AS (SELECT pg_notify('") +
+            kChannel +
+            "', min(id) || ' ' || max(id)) FROM stored)"
+            " SELECT stored.id FROM stored CROSS JOIN told ORDER BY stored.id";
+        PGresult* result = PQprepare(conn, "brixel_store", sql.c_str(), 7, nullptr);
         if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-            fail(main_, "main", "begin a group of entries", result);
+            fail(main_, "main", "prepare the statement that stores entries", result);
         }
         PQclear(result);
+        main_.prepared = true;
     }
-    for (std::size_t first = 0; first < uploads.size(); first += kRowsPerStatement) {
-        const std::size_t rows = std::min(kRowsPerStatement, uploads.size() - first);
-        std::string sql = "WITH stored AS (INSERT INTO entries"
-                          " (level, score, name, length, date, client, code) VALUES ";
-        std::vector<std::string> texts;
-        texts.reserve(rows * 7);
-        for (std::size_t r = 0; r < rows; ++r) {
-            const Upload& u = uploads[first + r];
-            const std::size_t p = r * 7;
-            sql += (r == 0 ? "(" : ",(");
-            for (std::size_t c = 1; c <= 7; ++c) {
-                sql += "$" + std::to_string(p + c);
-                if (c == 1 || c == 2 || c == 4) {
-                    sql += "::integer";
-                }
-                sql += (c == 7 ? ")" : ",");
-            }
-            texts.push_back(std::to_string(u.entry.level));
-            texts.push_back(std::to_string(u.entry.score));
-            texts.push_back(u.entry.name);
-            texts.push_back(std::to_string(u.entry.length));
-            texts.push_back(u.entry.date);
-            texts.push_back(u.client);
-            texts.push_back(u.entry.code);
-        }
-        sql += " RETURNING id), told AS (SELECT pg_notify('";
-        sql += kChannel;
-        sql += "', min(id) || ' ' || max(id)) FROM stored)"
-               " SELECT stored.id FROM stored CROSS JOIN told ORDER BY stored.id";
-        std::vector<const char*> parameters;
-        parameters.reserve(texts.size());
-        for (const std::string& t : texts) {
-            parameters.push_back(t.c_str());
-        }
-        PGresult* result =
-            PQexecParams(conn, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
-                         parameters.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(result) != PGRES_TUPLES_OK ||
-            PQntuples(result) != static_cast<int>(rows)) {
-            if (grouped && PQstatus(conn) == CONNECTION_OK) {
-                PQclear(PQexec(conn, "ROLLBACK"));
-            }
-            fail(main_, "main", "store entries", result);
-        }
-        for (int r = 0; r < PQntuples(result); ++r) {
-            ids.push_back(toInt64(PQgetvalue(result, r, 0)));
-        }
-        PQclear(result);
+    PGresult* result =
+        PQexecPrepared(conn, "brixel_store", 7, parameters, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK ||
+        PQntuples(result) != static_cast<int>(uploads.size())) {
+        fail(main_, "main", "store entries", result);
     }
-    if (grouped) {
-        PGresult* result = PQexec(conn, "COMMIT");
-        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-            fail(main_, "main", "commit a group of entries", result);
+    for (int r = 0; r < PQntuples(result); ++r) {
+        ids.push_back(toInt64(PQgetvalue(result, r, 0)));
+    }
+    PQclear(result);
+
+    // Kept for the watching thread, which hears of this group too.
+    if (watching_.load()) {
+        std::vector<ScoreEntry> entries;
+        entries.reserve(uploads.size());
+        for (std::size_t i = 0; i < uploads.size(); ++i) {
+            entries.push_back(uploads[i].entry);
+            entries.back().id = ids[i];
         }
-        PQclear(result);
+        const std::lock_guard ownLock(ownMutex_);
+        if (own_.size() >= kMostOwnGroups) {
+            own_.pop_front();
+        }
+        own_.push_back(OwnGroup{backend, ids.front(), ids.back(), std::move(entries)});
     }
     return ids;
+}
+
+std::optional<std::vector<ScoreEntry>> PostgresStore::takeOwnGroup(int backend, std::int64_t low,
+                                                                   std::int64_t high) {
+    const std::lock_guard lock(ownMutex_);
+    while (!own_.empty()) {
+        OwnGroup& group = own_.front();
+        if (group.backend == backend && group.low == low && group.high == high) {
+            std::vector<ScoreEntry> entries = std::move(group.entries);
+            own_.pop_front();
+            return entries;
+        }
+        if (group.high > high) {
+            break;  // a later group: this notification's is not kept
+        }
+        own_.pop_front();  // its notification was missed (a lost connection)
+    }
+    return std::nullopt;
 }
 
 std::vector<ScoreEntry> PostgresStore::allBestOn(pg_conn* conn) {
@@ -437,6 +470,11 @@ void PostgresStore::watch(Watcher watcher) {
         stopWatching_ = false;
     }
     watcher_ = std::move(watcher);
+    watching_ = static_cast<bool>(watcher_);
+    if (!watching_) {
+        const std::lock_guard ownLock(ownMutex_);
+        own_.clear();
+    }
     if (watcher_) {
         watchThread_ = std::thread([this] { watchLoop(); });
     }
@@ -507,16 +545,30 @@ void PostgresStore::watchLoop() {
             std::int64_t low = std::numeric_limits<std::int64_t>::max();
             std::int64_t high = 0;
             bool everything = false;
+            std::vector<ScoreEntry> known;
+            const int ownBackend = mainBackend_.load();
             while (PGnotify* note = PQnotifies(conn)) {
                 const std::string payload = note->extra != nullptr ? note->extra : "";
+                const int backend = note->be_pid;
                 PQfreemem(note);
                 const auto space = payload.find(' ');
                 if (space == std::string::npos) {
                     everything = true;  // games changed by hand: read them all again
                     continue;
                 }
-                low = std::min(low, toInt64(payload.c_str()));
-                high = std::max(high, toInt64(payload.c_str() + space + 1));
+                const std::int64_t from = toInt64(payload.c_str());
+                const std::int64_t to = toInt64(payload.c_str() + space + 1);
+                if (backend == ownBackend) {
+                    if (auto entries = takeOwnGroup(backend, from, to)) {
+                        known.insert(known.end(), entries->begin(), entries->end());
+                        continue;
+                    }
+                }
+                low = std::min(low, from);
+                high = std::max(high, to);
+            }
+            if (!known.empty() && !everything) {
+                watcher_(known, false);
             }
             if (everything) {
                 try {

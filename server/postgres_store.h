@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,7 +66,20 @@ class PostgresStore : public GameStore {
         bool lost = false;  // it was up once and broke: the next success is logged
         std::chrono::steady_clock::time_point nextAttempt{};
         std::chrono::milliseconds backOff{kFirstBackOff};
+        bool prepared = false;  // the statement that stores entries, on this connection
     };
+    // A group this process stored, for the watching thread when its notification comes (no
+    // need to read it back).
+    struct OwnGroup {
+        int backend;  // the server process of the connection that stored it
+        std::int64_t low;
+        std::int64_t high;
+        std::vector<ScoreEntry> entries;
+    };
+    static constexpr std::size_t kMostOwnGroups = 4096;
+    // The entries of the group of that notification, when kept; older ones are dropped.
+    std::optional<std::vector<ScoreEntry>> takeOwnGroup(int backend, std::int64_t low,
+                                                        std::int64_t high);
     // conn of link, connected; throws StoreUnavailable while it cannot be (or StoreError for a
     // connection string libpq refuses).
     pg_conn* connected(Link& link, const char* role);
@@ -87,6 +101,11 @@ class PostgresStore : public GameStore {
     // made before, is then likely broken too and is made anew before its next use.
     std::atomic<int> epoch_{0};
     int mainEpoch_ = 0;
+    std::atomic<int> mainBackend_{0};  // PostgreSQL's process of the main connection
+
+    std::mutex ownMutex_;
+    std::deque<OwnGroup> own_;
+    std::atomic<bool> watching_{false};
 
     std::mutex watchMutex_;  // guards watcher_ and the thread's start and stop
     Watcher watcher_;

@@ -103,10 +103,12 @@ TEST_P(Stores, KeepsTextsAsTheyCameAndEntriesAcrossReopening) {
         const auto store = open();
         store->add(odd, "127.0.0.1");
         store->add({2, 6, 1, "\xE6\x97\xA5\xE6\x9C\xAC \\ $1 '' %", "d", "BIO3A"}, "::1");
+        store->add({1, 6, 1, "{\"NULL\", b}\\\"", "NULL", "BIO3A"}, "::1");
     }
     const auto reopened = open();  // the schema is there: opening again changes nothing
-    EXPECT_EQ(reopened->count(), 2);
+    EXPECT_EQ(reopened->count(), 3);
     expectEntry(reopened->best(2, "BIO3A"), odd);
+    expectEntry(reopened->best(1, "BIO3A"), {1, 6, 1, "{\"NULL\", b}\\\"", "NULL", "BIO3A"});
     EXPECT_FALSE(reopened->best(2).has_value());
 }
 
