@@ -78,6 +78,10 @@ class GameStore {
     // nothing: the caller learns of its own writes from addAll().
     virtual void watch(Watcher watcher) { (void)watcher; }
 
+    // How many addAll() calls may usefully run at once: groups committed together share the
+    // database's syncs of its disk (one for a store that writes one group at a time).
+    virtual std::size_t writers() const { return 1; }
+
     // The engine's name for messages: "SQLite" or "PostgreSQL".
     virtual std::string engine() const = 0;
 };

@@ -138,12 +138,16 @@ PostgresStore::PostgresStore(const std::string& connection)
     if (wakeFd_ < 0) {
         throw StoreError("score store: cannot make an eventfd");
     }
+    for (std::size_t i = 0; i < kConnections; ++i) {
+        writers_.push_back(std::make_unique<Writer>());
+        writers_.back()->role = "connection " + std::to_string(i + 1) + " of " +
+                                std::to_string(kConnections);
+    }
     try {
-        const std::lock_guard lock(mutex_);
-        createSchema(connected(main_, "main"));
+        createSchema(*writers_.front());
     } catch (const StoreError& e) {
-        if (main_.conn != nullptr) {
-            PQfinish(main_.conn);
+        if (writers_.front()->link.conn != nullptr) {
+            PQfinish(writers_.front()->link.conn);
         }
         ::close(wakeFd_);
         // Starting needs the database: a first failure is no outage to wait out.
@@ -154,9 +158,34 @@ PostgresStore::PostgresStore(const std::string& connection)
 PostgresStore::~PostgresStore() {
     watch({});
     ::close(wakeFd_);
-    if (main_.conn != nullptr) {
-        PQfinish(main_.conn);
+    for (const auto& writer : writers_) {
+        if (writer->link.conn != nullptr) {
+            PQfinish(writer->link.conn);
+        }
     }
+}
+
+PostgresStore::Taken PostgresStore::take() {
+    for (const auto& writer : writers_) {
+        std::unique_lock lock(writer->mutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            return {*writer, std::move(lock)};
+        }
+    }
+    Writer& writer = *writers_[nextWriter_++ % writers_.size()];
+    return {writer, std::unique_lock(writer.mutex)};
+}
+
+pg_conn* PostgresStore::connectedWriter(Writer& writer) {
+    const int epoch = epoch_.load();
+    if (writer.epoch != epoch) {
+        writer.epoch = epoch;
+        if (writer.link.conn != nullptr) {
+            PQfinish(writer.link.conn);
+            writer.link.conn = nullptr;
+        }
+    }
+    return connected(writer.link, writer.role.c_str());
 }
 
 pg_conn* PostgresStore::connected(Link& link, const char* role) {
@@ -235,7 +264,9 @@ void PostgresStore::fail(Link& link, const char* role, const char* what, PGresul
                            " is out of reach: " + message);
 }
 
-void PostgresStore::createSchema(pg_conn* conn) {
+void PostgresStore::createSchema(Writer& writer) {
+    const std::lock_guard lock(writer.mutex);
+    pg_conn* conn = connectedWriter(writer);
     const std::string script =
         std::string("SET client_min_messages = warning;"
                     "BEGIN;"
@@ -257,7 +288,7 @@ void PostgresStore::createSchema(pg_conn* conn) {
         "COMMIT;";
     PGresult* result = PQexec(conn, script.c_str());
     if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-        fail(main_, "main", "create the table of entries", result);
+        fail(writer.link, writer.role.c_str(), "create the table of entries", result);
     }
     PQclear(result);
 }
@@ -297,18 +328,11 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
     }
     ids.reserve(uploads.size());
 
-    const std::lock_guard lock(mutex_);
-    if (mainEpoch_ != epoch_.load()) {
-        mainEpoch_ = epoch_.load();
-        if (main_.conn != nullptr) {
-            PQfinish(main_.conn);
-            main_.conn = nullptr;
-        }
-    }
-    pg_conn* conn = connected(main_, "main");
+    Taken taken = take();
+    Writer& writer = taken.writer;
+    pg_conn* conn = connectedWriter(writer);
     const int backend = PQbackendPID(conn);
-    mainBackend_ = backend;
-    if (!main_.prepared) {
+    if (!writer.link.prepared) {
         const std::string sql =
             std::string("WITH stored AS (INSERT INTO entries"
                         " (level, score, name, length, date, client, code)"
@@ -320,16 +344,17 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
             " SELECT stored.id FROM stored CROSS JOIN told ORDER BY stored.id";
         PGresult* result = PQprepare(conn, "brixel_store", sql.c_str(), 7, nullptr);
         if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-            fail(main_, "main", "prepare the statement that stores entries", result);
+            fail(writer.link, writer.role.c_str(), "prepare the statement that stores entries",
+                 result);
         }
         PQclear(result);
-        main_.prepared = true;
+        writer.link.prepared = true;
     }
     PGresult* result =
         PQexecPrepared(conn, "brixel_store", 7, parameters, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK ||
         PQntuples(result) != static_cast<int>(uploads.size())) {
-        fail(main_, "main", "store entries", result);
+        fail(writer.link, writer.role.c_str(), "store entries", result);
     }
     for (int r = 0; r < PQntuples(result); ++r) {
         ids.push_back(toInt64(PQgetvalue(result, r, 0)));
@@ -356,17 +381,12 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
 std::optional<std::vector<ScoreEntry>> PostgresStore::takeOwnGroup(int backend, std::int64_t low,
                                                                    std::int64_t high) {
     const std::lock_guard lock(ownMutex_);
-    while (!own_.empty()) {
-        OwnGroup& group = own_.front();
-        if (group.backend == backend && group.low == low && group.high == high) {
-            std::vector<ScoreEntry> entries = std::move(group.entries);
-            own_.pop_front();
+    for (auto group = own_.begin(); group != own_.end(); ++group) {
+        if (group->backend == backend && group->low == low && group->high == high) {
+            std::vector<ScoreEntry> entries = std::move(group->entries);
+            own_.erase(group);
             return entries;
         }
-        if (group.high > high) {
-            break;  // a later group: this notification's is not kept
-        }
-        own_.pop_front();  // its notification was missed (a lost connection)
     }
     return std::nullopt;
 }
@@ -388,13 +408,13 @@ std::vector<ScoreEntry> PostgresStore::allBestOn(pg_conn* conn) {
 }
 
 std::vector<ScoreEntry> PostgresStore::allBest() {
-    const std::lock_guard lock(mutex_);
-    pg_conn* conn = connected(main_, "main");
+    Taken taken = take();
+    pg_conn* conn = connectedWriter(taken.writer);
     const std::string sql = std::string("SELECT DISTINCT ON (code, level) ") + kColumns +
                             " FROM entries ORDER BY code, level, score DESC, id";
     PGresult* result = PQexec(conn, sql.c_str());
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        fail(main_, "main", "read the best entries", result);
+        fail(taken.writer.link, taken.writer.role.c_str(), "read the best entries", result);
     }
     std::vector<ScoreEntry> found;
     for (int r = 0; r < PQntuples(result); ++r) {
@@ -405,8 +425,8 @@ std::vector<ScoreEntry> PostgresStore::allBest() {
 }
 
 std::optional<ScoreEntry> PostgresStore::best(int level, const std::string& code) {
-    const std::lock_guard lock(mutex_);
-    pg_conn* conn = connected(main_, "main");
+    Taken taken = take();
+    pg_conn* conn = connectedWriter(taken.writer);
     const std::string sql = std::string("SELECT ") + kColumns +
                             " FROM entries WHERE level = $1::integer AND code = $2"
                             " ORDER BY score DESC, id LIMIT 1";
@@ -415,7 +435,7 @@ std::optional<ScoreEntry> PostgresStore::best(int level, const std::string& code
     PGresult* result =
         PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        fail(main_, "main", "read the best entry", result);
+        fail(taken.writer.link, taken.writer.role.c_str(), "read the best entry", result);
     }
     std::optional<ScoreEntry> found;
     if (PQntuples(result) > 0) {
@@ -426,11 +446,11 @@ std::optional<ScoreEntry> PostgresStore::best(int level, const std::string& code
 }
 
 std::int64_t PostgresStore::count() {
-    const std::lock_guard lock(mutex_);
-    pg_conn* conn = connected(main_, "main");
+    Taken taken = take();
+    pg_conn* conn = connectedWriter(taken.writer);
     PGresult* result = PQexec(conn, "SELECT count(*) FROM entries");
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        fail(main_, "main", "count the entries", result);
+        fail(taken.writer.link, taken.writer.role.c_str(), "count the entries", result);
     }
     const std::int64_t n = toInt64(PQgetvalue(result, 0, 0));
     PQclear(result);
@@ -522,6 +542,11 @@ void PostgresStore::watchLoop() {
         const bool listening = PQresultStatus(listen) == PGRES_COMMAND_OK;
         PQclear(listen);
         std::vector<ScoreEntry> all;
+        {
+            // Groups kept from before are in what is read now, or come again as notifications.
+            const std::lock_guard ownLock(ownMutex_);
+            own_.clear();
+        }
         try {
             if (!listening) {
                 throw StoreError(trimmed(PQerrorMessage(conn)));
@@ -546,7 +571,6 @@ void PostgresStore::watchLoop() {
             std::int64_t high = 0;
             bool everything = false;
             std::vector<ScoreEntry> known;
-            const int ownBackend = mainBackend_.load();
             while (PGnotify* note = PQnotifies(conn)) {
                 const std::string payload = note->extra != nullptr ? note->extra : "";
                 const int backend = note->be_pid;
@@ -558,11 +582,9 @@ void PostgresStore::watchLoop() {
                 }
                 const std::int64_t from = toInt64(payload.c_str());
                 const std::int64_t to = toInt64(payload.c_str() + space + 1);
-                if (backend == ownBackend) {
-                    if (auto entries = takeOwnGroup(backend, from, to)) {
-                        known.insert(known.end(), entries->begin(), entries->end());
-                        continue;
-                    }
+                if (auto entries = takeOwnGroup(backend, from, to)) {
+                    known.insert(known.end(), entries->begin(), entries->end());
+                    continue;
                 }
                 low = std::min(low, from);
                 high = std::max(high, to);

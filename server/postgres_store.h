@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace score_server {
 
 // The games in a PostgreSQL database through libpq (the same table as the SQLite store).
 //
-// Connections: one for writes and reads, guarded by a mutex, and one more for watch(), which
-// LISTENs on the channel kChannel. Every stored group sends a notification on that channel in its
+// Connections: kConnections for writes and reads, each used by one thread at a time (with
+// several, groups can commit at once), and one more for watch(), which LISTENs on the channel
+// kChannel. Every stored group sends a notification on that channel in its
 // own transaction, with the lowest and highest id of the group ("17 42"), so that every process
 // watching learns of it when it commits. A notification without ids ("NOTIFY brixel_entries",
 // e.g. after games were deleted by hand) makes every watching store read all the best again.
@@ -42,6 +44,9 @@ class PostgresStore : public GameStore {
     static constexpr const char* kChannel = "brixel_entries";
     static constexpr std::chrono::milliseconds kFirstBackOff{100};
     static constexpr std::chrono::milliseconds kLastBackOff{5000};
+    // One: on the test machine, two server processes on one PostgreSQL stored fewer uploads a
+    // second with four connections each than with one (more, smaller transactions: more syncs).
+    static constexpr std::size_t kConnections = 1;
 
     // Connects with the libpq connection string or URI and creates or updates the schema (one
     // process at a time: under an advisory lock). Throws StoreError when the database cannot be
@@ -58,6 +63,7 @@ class PostgresStore : public GameStore {
     std::int64_t count() override;
     void watch(Watcher watcher) override;
     std::string engine() const override { return "PostgreSQL"; }
+    std::size_t writers() const override { return kConnections; }
 
   private:
     // A connection that reconnects with back-off; its owner serialises the use.
@@ -86,7 +92,22 @@ class PostgresStore : public GameStore {
     // After a failed statement: StoreUnavailable (the connection is dropped) when the connection
     // broke, else StoreError with the server's message.
     [[noreturn]] void fail(Link& link, const char* role, const char* what, pg_result* result);
-    void createSchema(pg_conn* conn);
+    // One of the connections for writes and reads, and the lock that makes it this thread's.
+    struct Writer {
+        std::mutex mutex;
+        Link link;
+        int epoch = 0;
+        std::string role;
+    };
+    struct Taken {
+        Writer& writer;
+        std::unique_lock<std::mutex> lock;
+    };
+    // A free one, else the next in turn once it is free.
+    Taken take();
+    // The writer's connection, made anew when the watching connection reconnected since.
+    pg_conn* connectedWriter(Writer& writer);
+    void createSchema(Writer& writer);
     void watchLoop();
     // The entries with ids from..to.
     std::vector<ScoreEntry> entriesBetween(pg_conn* conn, std::int64_t from, std::int64_t to);
@@ -95,13 +116,12 @@ class PostgresStore : public GameStore {
     std::string connection_;
     std::string target_;  // the database, without its password, for messages
 
-    std::mutex mutex_;
-    Link main_;
-    // Raised each time the watching connection reconnects after a loss: the main connection,
-    // made before, is then likely broken too and is made anew before its next use.
+    std::vector<std::unique_ptr<Writer>> writers_;
+    std::atomic<std::size_t> nextWriter_{0};
+    // Raised each time the watching connection reconnects after a loss: the writers'
+    // connections, made before, are then likely broken too and are made anew before their next
+    // use.
     std::atomic<int> epoch_{0};
-    int mainEpoch_ = 0;
-    std::atomic<int> mainBackend_{0};  // PostgreSQL's process of the main connection
 
     std::mutex ownMutex_;
     std::deque<OwnGroup> own_;

@@ -1,5 +1,6 @@
 #include "server/score_service.h"
 
+#include <algorithm>
 #include <future>
 
 #include "online/challenge_code.h"
@@ -64,7 +65,9 @@ ScoreService::ScoreService(GameStore& store, RateLimiter& uploads)
     store_.watch([this](const std::vector<ScoreEntry>& entries, bool whole) {
         note(entries, whole);
     });
-    writer_ = std::thread([this] { writeLoop(); });
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, store_.writers()); ++i) {
+        writers_.emplace_back([this] { writeLoop(); });
+    }
 }
 
 ScoreService::~ScoreService() {
@@ -73,7 +76,9 @@ ScoreService::~ScoreService() {
         closing_ = true;
     }
     pendingChanged_.notify_all();
-    writer_.join();
+    for (std::thread& writer : writers_) {
+        writer.join();
+    }
     store_.watch({});
 }
 
@@ -164,6 +169,7 @@ void ScoreService::writeLoop() {
 
 // One line a second at most, with the uploads refused since the last one.
 void ScoreService::logFailure(std::size_t uploads, const std::string& what) {
+    const std::lock_guard lock(failureLogMutex_);
     unloggedFailures_ += uploads;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastFailureLog_ < std::chrono::seconds(1)) {

@@ -34,10 +34,10 @@ struct HttpAnswer {
 // through the store's watch() (PostgreSQL); on SQLite every game must reach the store through
 // this service.
 //
-// Uploads handed over with a completion are stored by a writer thread of the service's own: it
-// takes every upload waiting, stores them in one transaction (one sync of the disk for the
-// group), renews the lists and then calls each completion. Destroying the service stores and
-// answers what is waiting first.
+// Uploads handed over with a completion are stored by writer threads of the service's own (as
+// many as the store's writers(): one for SQLite): a writer takes every upload waiting, stores
+// them in one transaction (one sync of the disk for the group), renews the lists and then calls
+// each completion. Destroying the service stores and answers what is waiting first.
 class ScoreService {
   public:
     ScoreService(GameStore& store, RateLimiter& uploads);
@@ -98,9 +98,10 @@ class ScoreService {
     std::condition_variable pendingChanged_;
     std::vector<Pending> pending_;
     bool closing_ = false;
-    std::thread writer_;
+    std::vector<std::thread> writers_;
 
-    // The log of failed groups (writer thread only).
+    // The log of failed groups.
+    std::mutex failureLogMutex_;
     std::chrono::steady_clock::time_point lastFailureLog_{};
     std::size_t unloggedFailures_ = 0;
 };
