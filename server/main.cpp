@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "server/game_store.h"
 #include "server/rate_limiter.h"
 #include "server/score_http_server.h"
 #include "server/score_service.h"
-#include "server/game_store.h"
 #include "server/server_options.h"
 
 using namespace score_server;

@@ -140,8 +140,8 @@ PostgresStore::PostgresStore(const std::string& connection)
     }
     for (std::size_t i = 0; i < kConnections; ++i) {
         writers_.push_back(std::make_unique<Writer>());
-        writers_.back()->role = "connection " + std::to_string(i + 1) + " of " +
-                                std::to_string(kConnections);
+        writers_.back()->role =
+            "connection " + std::to_string(i + 1) + " of " + std::to_string(kConnections);
     }
     try {
         createSchema(*writers_.front());
@@ -206,10 +206,15 @@ pg_conn* PostgresStore::connected(Link& link, const char* role) {
     // Defaults of the server's own (its name in pg_stat_activity, a bounded wait for the
     // connection, keep-alives that find a vanished host within a minute); the connection string
     // comes last and overrides them.
-    const char* keywords[] = {"application_name", "connect_timeout", "keepalives_idle",
-                              "keepalives_interval", "keepalives_count", "dbname", nullptr};
-    const char* values[] = {"brixel-score-server", "5", "30", "10", "3", connection_.c_str(),
-                            nullptr};
+    const char* keywords[] = {"application_name",
+                              "connect_timeout",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "dbname",
+                              nullptr};
+    const char* values[] = {"brixel-score-server", "5",    "30", "10", "3",
+                            connection_.c_str(),   nullptr};
     link.conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(link.conn) != CONNECTION_OK) {
         const std::string message = trimmed(PQerrorMessage(link.conn));
@@ -268,9 +273,10 @@ void PostgresStore::createSchema(Writer& writer) {
     const std::lock_guard lock(writer.mutex);
     pg_conn* conn = connectedWriter(writer);
     const std::string script =
-        std::string("SET client_min_messages = warning;"
-                    "BEGIN;"
-                    "SELECT pg_advisory_xact_lock(") +
+        std::string(
+            "SET client_min_messages = warning;"
+            "BEGIN;"
+            "SELECT pg_advisory_xact_lock(") +
         kSchemaLock +
         ");"
         "CREATE TABLE IF NOT EXISTS entries ("
@@ -334,11 +340,12 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
     const int backend = PQbackendPID(conn);
     if (!writer.link.prepared) {
         const std::string sql =
-            std::string("WITH stored AS (INSERT INTO entries"
-                        " (level, score, name, length, date, client, code)"
-                        " SELECT * FROM unnest($1::integer[], $2::integer[], $3::text[],"
-                        " $4::integer[], $5::text[], $6::text[], $7::text[]) RETURNING id),"
-                        " told AS (SELECT pg_notify('") +
+            std::string(
+                "WITH stored AS (INSERT INTO entries"
+                " (level, score, name, length, date, client, code)"
+                " SELECT * FROM unnest($1::integer[], $2::integer[], $3::text[],"
+                " $4::integer[], $5::text[], $6::text[], $7::text[]) RETURNING id),"
+                " told AS (SELECT pg_notify('") +
             kChannel +
             "', min(id) || ' ' || max(id)) FROM stored)"
             " SELECT stored.id FROM stored CROSS JOIN told ORDER BY stored.id";
@@ -350,8 +357,7 @@ std::vector<std::int64_t> PostgresStore::addAll(const std::vector<Upload>& uploa
         PQclear(result);
         writer.link.prepared = true;
     }
-    PGresult* result =
-        PQexecPrepared(conn, "brixel_store", 7, parameters, nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(conn, "brixel_store", 7, parameters, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK ||
         PQntuples(result) != static_cast<int>(uploads.size())) {
         fail(writer.link, writer.role.c_str(), "store entries", result);
@@ -432,8 +438,7 @@ std::optional<ScoreEntry> PostgresStore::best(int level, const std::string& code
                             " ORDER BY score DESC, id LIMIT 1";
     const std::string levelText = std::to_string(level);
     const char* parameters[] = {levelText.c_str(), code.c_str()};
-    PGresult* result =
-        PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
+    PGresult* result = PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
         fail(taken.writer.link, taken.writer.role.c_str(), "read the best entry", result);
     }
@@ -464,8 +469,7 @@ std::vector<ScoreEntry> PostgresStore::entriesBetween(pg_conn* conn, std::int64_
     const std::string fromText = std::to_string(from);
     const std::string toText = std::to_string(to);
     const char* parameters[] = {fromText.c_str(), toText.c_str()};
-    PGresult* result =
-        PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
+    PGresult* result = PQexecParams(conn, sql.c_str(), 2, nullptr, parameters, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
         PQclear(result);
         throw StoreError("score store: read the new entries: " + trimmed(PQerrorMessage(conn)));

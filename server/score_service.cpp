@@ -62,9 +62,8 @@ std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
 ScoreService::ScoreService(GameStore& store, RateLimiter& uploads)
     : store_(store), uploads_(uploads), emptyPlainList_(listAnswer({}, {})) {
     note(store_.allBest(), true);
-    store_.watch([this](const std::vector<ScoreEntry>& entries, bool whole) {
-        note(entries, whole);
-    });
+    store_.watch(
+        [this](const std::vector<ScoreEntry>& entries, bool whole) { note(entries, whole); });
     for (std::size_t i = 0; i < std::max<std::size_t>(1, store_.writers()); ++i) {
         writers_.emplace_back([this] { writeLoop(); });
     }

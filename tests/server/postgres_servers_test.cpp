@@ -122,7 +122,8 @@ TEST_F(PostgresServers, AGameStoredThroughOneShowsInTheOthersList) {
         ASSERT_TRUE(stored);
         ASSERT_EQ(stored->status, 200) << stored->body;
         const auto began = Clock::now();
-        const std::string list = code.empty() ? "/thehighscore.php" : "/thehighscore.php?code=" + code;
+        const std::string list =
+            code.empty() ? "/thehighscore.php" : "/thehighscore.php?code=" + code;
         bool shown = false;
         while (!shown && Clock::now() - began < std::chrono::seconds(10)) {
             const auto other = clients[1 - i % 2].Get(list);
@@ -211,7 +212,8 @@ TEST_F(PostgresServers, AnOutageAnswers503ThenServiceResumesWithNothingAcknowled
     a.process.terminate();
     ASSERT_TRUE(a.process.waitForFinished(10000));
     const QString log = QString::fromUtf8(a.process.readAllStandardError());
-    EXPECT_TRUE(log.contains(QRegularExpression("^error: .*not stored", QRegularExpression::MultilineOption)))
+    EXPECT_TRUE(log.contains(
+        QRegularExpression("^error: .*not stored", QRegularExpression::MultilineOption)))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QRegularExpression("^info: .*connected to PostgreSQL",
                                                 QRegularExpression::MultilineOption)))
@@ -244,8 +246,8 @@ TEST_F(PostgresServers, EveryAcknowledgedUploadSurvivesAKillOfOneServerUnderLoad
                     if (port == b.port && aGone) {
                         return;
                     }
-                    const std::string name = "r" + std::to_string(round) + "c" +
-                                             std::to_string(c) + "u" + std::to_string(i);
+                    const std::string name = "r" + std::to_string(round) + "c" + std::to_string(c) +
+                                             "u" + std::to_string(i);
                     const auto reply = client.Get(uploadTarget(name, 1 + i % 3, i));
                     if (!reply) {
                         return;  // the server is gone

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "postgres_cluster.h"
 #include "server/postgres_store.h"
 #include "server/score_store.h"
-#include "postgres_cluster.h"
 
 namespace {
 
@@ -317,8 +317,8 @@ TEST(GameStore, TheDatabaseOptionChoosesTheEngine) {
          {"postgresql://db.example/brixel", "postgres://u@h/d", "host=/run/pg dbname=brixel"}) {
         EXPECT_TRUE(score_server::isPostgresConnection(postgres)) << postgres;
     }
-    for (const char* sqlite : {"scores.sqlite", "/var/lib/x/scores.sqlite", ":memory:",
-                               "postgresql.sqlite", "./postgres://x"}) {
+    for (const char* sqlite : {"scores.sqlite", "/var/lib/x/scores.sqlite",
+                               ":memory:", "postgresql.sqlite", "./postgres://x"}) {
         EXPECT_FALSE(score_server::isPostgresConnection(sqlite)) << sqlite;
     }
 }
