@@ -140,8 +140,9 @@ PostgresStore::PostgresStore(const std::string& connection)
     }
     for (std::size_t i = 0; i < kConnections; ++i) {
         writers_.push_back(std::make_unique<Writer>());
-        writers_.back()->role =
-            "connection " + std::to_string(i + 1) + " of " + std::to_string(kConnections);
+        writers_.back()->role = kConnections == 1 ? std::string("main connection")
+                                                  : "connection " + std::to_string(i + 1) + " of " +
+                                                        std::to_string(kConnections);
     }
     try {
         createSchema(*writers_.front());
@@ -223,8 +224,8 @@ pg_conn* PostgresStore::connected(Link& link, const char* role) {
         const auto wait = link.backOff;
         link.nextAttempt = now + wait;
         link.backOff = std::min(link.backOff * 2, std::chrono::milliseconds(kLastBackOff));
-        const std::string text = "score store: cannot connect to PostgreSQL " + target_ + " (" +
-                                 role + " connection): " + message;
+        const std::string text =
+            "score store: cannot connect to PostgreSQL " + target_ + " (" + role + "): " + message;
         if (link.lost) {
             logLine("warning", text + "; next attempt in " + seconds(wait));
         }
@@ -238,7 +239,7 @@ pg_conn* PostgresStore::connected(Link& link, const char* role) {
     link.prepared = false;
     if (link.lost) {
         logLine("info", std::string("score store: connected to PostgreSQL ") + target_ +
-                            " again (" + role + " connection)");
+                            " again (" + role + ")");
         link.lost = false;
     }
     return link.conn;
@@ -264,7 +265,7 @@ void PostgresStore::fail(Link& link, const char* role, const char* what, PGresul
     link.backOff = kFirstBackOff;
     link.nextAttempt = {};
     logLine("error", "score store: lost the connection to PostgreSQL " + target_ + " (" + role +
-                         " connection): " + message + "; connecting again");
+                         "): " + message + "; connecting again");
     throw StoreUnavailable(std::string("score store: ") + what + ": PostgreSQL " + target_ +
                            " is out of reach: " + message);
 }
@@ -531,7 +532,7 @@ void PostgresStore::watchLoop() {
     while (!stopWatching_) {
         pg_conn* conn = nullptr;
         try {
-            conn = connected(link, "watching");
+            conn = connected(link, "watching connection");
         } catch (const StoreError&) {
             link.lost = true;
             const auto now = std::chrono::steady_clock::now();
