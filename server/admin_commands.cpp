@@ -11,6 +11,7 @@
 
 #include "online/challenge_code.h"
 #include "server/class_book.h"
+#include "server/game_store.h"
 
 namespace score_server {
 
@@ -84,6 +85,14 @@ CommandLine parse(const std::vector<std::string>& arguments, bool takesCode, boo
 class Database {
   public:
     explicit Database(const std::string& path, bool create = false) : path_(path) {
+        if (isPostgresConnection(path)) {
+            throw CommandError(1,
+                               "these commands work on an SQLite file; on PostgreSQL use its own "
+                               "tools: pg_dump -Fc for a backup, psql for a list (SELECT ... FROM "
+                               "entries), and for a reset DELETE FROM entries WHERE code = '...'; "
+                               "NOTIFY brixel_entries; (the running servers then read their lists "
+                               "again); class pages are for an SQLite server");
+        }
         int flags = SQLITE_OPEN_READWRITE;
         if (create) {
             flags |= SQLITE_OPEN_CREATE;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "server/class_book.h"
 #include "server/class_page.h"
 #include "server/client_address.h"
+#include "server/game_store.h"
 #include "server/rate_limiter.h"
 #include "server/score_http_server.h"
 #include "server/score_service.h"
@@ -58,11 +60,18 @@ int main(int argc, char** argv) {
 
     ServerLog log;
     try {
-        ScoreStore store(options.database);
-        ClassBook classes(options.database);
-        ClassPages classPages(classes);
+        const std::unique_ptr<GameStore> store = openGameStore(options.database);
+        // The SQLite store's own cares: a file moved away, another process's changes, the
+        // checkpoint at the stop, and the class pages (kept in the same file).
+        ScoreStore* const file = dynamic_cast<ScoreStore*>(store.get());
+        std::unique_ptr<ClassBook> classes;
+        std::unique_ptr<ClassPages> classPages;
+        if (file != nullptr) {
+            classes = std::make_unique<ClassBook>(options.database);
+            classPages = std::make_unique<ClassPages>(*classes);
+        }
         RateLimiter uploads(options.uploadsPerSecond);
-        ScoreService service(store, uploads);
+        ScoreService service(*store, uploads);
         service.setLog(&log);
         ScoreHttpServer server(service);
         TrustedProxies proxies;
@@ -70,7 +79,9 @@ int main(int argc, char** argv) {
             proxies.add(proxy);
         }
         server.trustProxies(proxies);
-        server.serveClassPages(classPages);
+        if (classPages) {
+            server.serveClassPages(*classPages);
+        }
         const int port = server.bind(options.address, options.port);
         if (port < 0) {
             std::fprintf(stderr, "%s: cannot listen on %s port %d\n", program.c_str(),
@@ -95,14 +106,17 @@ int main(int argc, char** argv) {
             std::unique_lock lock(tickMutex);
             while (!tickWake.wait_for(lock, std::chrono::seconds(2), [&] { return stopped; })) {
                 log.tick();
+                if (file == nullptr) {
+                    continue;
+                }
                 try {
-                    if (store.changedElsewhere()) {
+                    if (file->changedElsewhere()) {
                         service.reloadLists();
                     }
                 } catch (const StoreError& e) {
                     log.error(std::string("could not read the lists again: ") + e.what());
                 }
-                if (!told && !store.inPlace()) {
+                if (!told && !file->inPlace()) {
                     told = true;
                     log.warning("the database file " + options.database +
                                 " was moved, replaced or deleted; the games stored so far are in"
@@ -111,15 +125,19 @@ int main(int argc, char** argv) {
                 }
             }
         });
-        std::printf("%s: serving http://%s:%d/ with the database %s\n", program.c_str(),
-                    options.address.c_str(), port, options.database.c_str());
+        // The connection string of a PostgreSQL database may hold a password: not shown.
+        const std::string database = isPostgresConnection(options.database)
+                                         ? std::string("on PostgreSQL")
+                                         : "with the database " + options.database;
+        std::printf("%s: serving http://%s:%d/ %s\n", program.c_str(), options.address.c_str(),
+                    port, database.c_str());
         std::fflush(stdout);
         std::string proxyList;
         for (const std::string& proxy : options.trustedProxies) {
             proxyList += (proxyList.empty() ? "" : ", ") + proxy;
         }
-        log.info("serving http://" + options.address + ":" + std::to_string(port) +
-                 "/ with the database " + options.database + "; " +
+        log.info("serving http://" + options.address + ":" + std::to_string(port) + "/ " +
+                 database + "; " +
                  std::to_string(options.uploadsPerSecond) +
                  " uploads per second and client; at most " +
                  std::to_string(server.maxConnections()) + " connections; trusted proxies: " +
@@ -135,14 +153,23 @@ int main(int argc, char** argv) {
         tickWake.notify_all();
         ticker.join();
         log.flushRefusals();
-        const bool inPlace = store.inPlace();
-        const bool checkpointed = inPlace && store.checkpoint();
-        const long long games = static_cast<long long>(store.count());
-        std::printf("%s: stopped; %lld games stored\n", program.c_str(), games);
-        log.info("stopped; " + std::to_string(games) + " games stored" +
-                 (checkpointed ? "; the database is checkpointed"
-                  : inPlace    ? "; the database could not be checkpointed"
-                               : "; the database file had been moved away"));
+        const bool inPlace = file == nullptr || file->inPlace();
+        const bool checkpointed = file != nullptr && inPlace && file->checkpoint();
+        long long stored = -1;
+        try {
+            stored = static_cast<long long>(store->count());
+        } catch (const StoreError&) {
+        }
+        if (stored >= 0) {
+            std::printf("%s: stopped; %lld games stored\n", program.c_str(), stored);
+        } else {
+            std::printf("%s: stopped\n", program.c_str());
+        }
+        log.info("stopped" + (stored >= 0 ? "; " + std::to_string(stored) + " games stored" : "") +
+                 (file == nullptr  ? std::string()
+                  : checkpointed   ? "; the database is checkpointed"
+                  : inPlace        ? "; the database could not be checkpointed"
+                                   : "; the database file had been moved away"));
         return ok ? 0 : 1;
     } catch (const StoreError& e) {
         log.error(e.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace score_server {
@@ -12,6 +13,7 @@ struct ScoreEntry {
     std::string name;
     std::string date;       // as the player's game wrote it
     std::string code = {};  // the class challenge code the game was played with; none: empty
+    std::int64_t id = 0;    // given by the store (ascending in the order of storing); 0: not stored
 };
 
 }  // namespace score_server

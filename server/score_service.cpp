@@ -1,5 +1,6 @@
 #include "server/score_service.h"
 
+#include <algorithm>
 #include <future>
 
 #include "online/challenge_code.h"
@@ -30,6 +31,17 @@ HttpAnswer failedPage() {
     return page(500, "Score not stored", "<p>The server could not store the score.</p>\n");
 }
 
+HttpAnswer unavailablePage() {
+    return page(503, "Score not stored",
+                "<p>The server cannot reach its database just now; try again in a moment.</p>\n");
+}
+
+// Whether a game shows before the best one so far: a higher score, or of equal scores the one
+// stored first.
+bool ranksBefore(const ScoreEntry& entry, const ScoreEntry& best) {
+    return entry.score > best.score || (entry.score == best.score && entry.id < best.id);
+}
+
 // The list answer of one code (empty: the games without a code).
 std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
                                              const std::array<std::optional<ScoreEntry>, 3>& best) {
@@ -47,25 +59,14 @@ std::shared_ptr<const HttpAnswer> listAnswer(const std::string& code,
 
 }  // namespace
 
-ScoreService::ScoreService(ScoreStore& store, RateLimiter& uploads)
+ScoreService::ScoreService(GameStore& store, RateLimiter& uploads)
     : store_(store), uploads_(uploads), emptyPlainList_(listAnswer({}, {})) {
-    reloadLists();
-    writer_ = std::thread([this] { writeLoop(); });
-}
-
-// Read and replaced under the boards' lock: a group stored meanwhile is noted after it, and
-// noting a game the store already gave changes nothing.
-void ScoreService::reloadLists() {
-    const std::lock_guard lock(boardsMutex_);
-    std::unordered_map<std::string, Board> boards;
-    for (ScoreEntry& entry : store_.allBest()) {
-        Board& board = boards[entry.code];
-        board.best.at(static_cast<std::size_t>(entry.level - 1)) = std::move(entry);
+    note(store_.allBest(), true);
+    store_.watch(
+        [this](const std::vector<ScoreEntry>& entries, bool whole) { note(entries, whole); });
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, store_.writers()); ++i) {
+        writers_.emplace_back([this] { writeLoop(); });
     }
-    for (auto& [code, board] : boards) {
-        board.answer = listAnswer(code, board.best);
-    }
-    boards_.swap(boards);
 }
 
 ScoreService::~ScoreService() {
@@ -74,7 +75,10 @@ ScoreService::~ScoreService() {
         closing_ = true;
     }
     pendingChanged_.notify_all();
-    writer_.join();
+    for (std::thread& writer : writers_) {
+        writer.join();
+    }
+    store_.watch({});
 }
 
 ScoreService::Checked ScoreService::check(std::string_view query, const std::string& client) {
@@ -132,7 +136,8 @@ HttpAnswer ScoreService::upload(std::string_view query, const std::string& clien
 // Takes every upload waiting, stores them together, renews the lists, then answers each.
 void ScoreService::writeLoop() {
     std::vector<Pending> group;
-    std::vector<ScoreStore::Upload> uploads;
+    std::vector<GameStore::Upload> uploads;
+    std::vector<ScoreEntry> stored;
     for (;;) {
         {
             std::unique_lock lock(pendingMutex_);
@@ -146,36 +151,77 @@ void ScoreService::writeLoop() {
         for (Pending& p : group) {
             uploads.push_back(std::move(p.upload));
         }
-        bool stored = true;
+        std::optional<HttpAnswer> failure;
+        std::vector<std::int64_t> ids;
         try {
-            store_.addAll(uploads);
+            ids = store_.addAll(uploads);
+        } catch (const StoreUnavailable& e) {
+            failure = unavailablePage();
+            logFailure(uploads.size(), e.what());
         } catch (const StoreError& e) {
-            stored = false;
-            if (log_ != nullptr) {
-                log_->error("could not store " + std::to_string(uploads.size()) +
-                            (uploads.size() == 1 ? " game: " : " games: ") + e.what());
-            }
+            failure = failedPage();
+            logFailure(uploads.size(), e.what());
         }
-        if (stored) {
-            noteStored(uploads);
+        if (!failure) {
+            stored.clear();
+            for (std::size_t i = 0; i < uploads.size(); ++i) {
+                stored.push_back(uploads[i].entry);
+                stored.back().id = i < ids.size() ? ids[i] : 0;
+            }
+            note(stored, false);
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
-            group[i].done(stored ? storedPage(uploads[i].entry) : failedPage());
+            group[i].done(failure ? *failure : storedPage(uploads[i].entry));
         }
         group.clear();
     }
 }
 
-// The boards after games stored in this order: a game replaces the best of its level when it
-// scored more (of equal scores the earlier one stays).
-void ScoreService::noteStored(const std::vector<ScoreStore::Upload>& stored) {
+// At once, then one line a second at most, with the uploads refused since the last one.
+void ScoreService::logFailure(std::size_t uploads, const std::string& what) {
+    const std::lock_guard lock(failureLogMutex_);
+    unloggedFailures_ += uploads;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFailureLog_ < std::chrono::seconds(1)) {
+        return;
+    }
+    lastFailureLog_ = now;
+    const std::string line = "could not store " + std::to_string(unloggedFailures_) +
+                             (unloggedFailures_ == 1 ? " game: " : " games: ") + what;
+    if (log_ != nullptr) {
+        log_->error(line);
+    } else {
+        logLine("error", line);
+    }
+    unloggedFailures_ = 0;
+}
+
+// A game replaces the best of its level when it ranks before it; telling a game twice changes
+// nothing. A whole telling replaces the boards (games stored meanwhile, here or elsewhere, are
+// told again after it: their notifications come later on the watching connection).
+void ScoreService::reloadLists() { note(store_.allBest(), true); }
+
+void ScoreService::note(const std::vector<ScoreEntry>& entries, bool whole) {
     std::vector<std::string> changed;
     const std::lock_guard lock(boardsMutex_);
-    for (const ScoreStore::Upload& upload : stored) {
-        const ScoreEntry& entry = upload.entry;
+    if (whole) {
+        std::unordered_map<std::string, Board> fresh;
+        for (const ScoreEntry& entry : entries) {
+            fresh[entry.code].best.at(static_cast<std::size_t>(entry.level - 1)) = entry;
+        }
+        boards_.swap(fresh);
+        for (auto& [code, board] : boards_) {
+            board.answer = listAnswer(code, board.best);
+        }
+        return;
+    }
+    for (const ScoreEntry& entry : entries) {
+        if (entry.level < 1 || entry.level > 3) {
+            continue;
+        }
         Board& board = boards_[entry.code];
         auto& best = board.best.at(static_cast<std::size_t>(entry.level - 1));
-        if (!best || entry.score > best->score) {
+        if (!best || ranksBefore(entry, *best)) {
             best = entry;
             changed.push_back(entry.code);
         } else if (!board.answer) {

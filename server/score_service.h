@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -12,9 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/game_store.h"
 #include "server/rate_limiter.h"
+#include "server/score_store.h"  // the default store, for the users of the service
 #include "server/server_log.h"
-#include "server/score_store.h"
 
 namespace score_server {
 
@@ -29,15 +31,17 @@ struct HttpAnswer {
 //
 // The lists are answered from memory: the best game of each level of each class code is read
 // from the store once, when the service is made, and renewed after each stored game, so a list
-// touches no database. Every game must therefore reach the store through this service.
+// touches no database. Games stored by other processes on the same database reach the lists
+// through the store's watch() (PostgreSQL); on SQLite every game must reach the store through
+// this service.
 //
-// Uploads handed over with a completion are stored by a writer thread of the service's own: it
-// takes every upload waiting, stores them in one transaction (one sync of the disk for the
-// group), renews the lists and then calls each completion. Destroying the service stores and
-// answers what is waiting first.
+// Uploads handed over with a completion are stored by writer threads of the service's own (as
+// many as the store's writers(): one for SQLite): a writer takes every upload waiting, stores
+// them in one transaction (one sync of the disk for the group), renews the lists and then calls
+// each completion. Destroying the service stores and answers what is waiting first.
 class ScoreService {
   public:
-    ScoreService(ScoreStore& store, RateLimiter& uploads);
+    ScoreService(GameStore& store, RateLimiter& uploads);
     ~ScoreService();
     ScoreService(const ScoreService&) = delete;
     ScoreService& operator=(const ScoreService&) = delete;
@@ -48,7 +52,9 @@ class ScoreService {
 
     // upload_score.php: query is the raw query text of the request, client the caller's
     // address. Stores a valid entry and answers a short HTML page saying what was stored (200),
-    // what was wrong (400), that the client sends too fast (429) or that storing failed (500).
+    // what was wrong (400), that the client sends too fast (429), that the database is out of
+    // reach for now (503) or that storing failed (500). A failure is logged on standard error
+    // ("error: ...", at most one line a second with the number of uploads it cost).
     HttpAnswer upload(std::string_view query, const std::string& client);
 
     // The same, answered through done: at once (on this thread) for a refused upload, else on
@@ -76,7 +82,7 @@ class ScoreService {
         std::shared_ptr<const HttpAnswer> answer;
     };
     struct Pending {
-        ScoreStore::Upload upload;
+        GameStore::Upload upload;
         Completion done;
     };
     // The entry to store, or the refusal.
@@ -85,10 +91,12 @@ class ScoreService {
         ScoreEntry entry;
     };
     Checked check(std::string_view query, const std::string& client);
-    void noteStored(const std::vector<ScoreStore::Upload>& stored);
+    // The boards after the entries (with their ids); whole: the entries are all the best.
+    void note(const std::vector<ScoreEntry>& entries, bool whole);
+    void logFailure(std::size_t uploads, const std::string& what);
     void writeLoop();
 
-    ScoreStore& store_;
+    GameStore& store_;
     RateLimiter& uploads_;
     ServerLog* log_ = nullptr;
 
@@ -100,7 +108,12 @@ class ScoreService {
     std::condition_variable pendingChanged_;
     std::vector<Pending> pending_;
     bool closing_ = false;
-    std::thread writer_;
+    std::vector<std::thread> writers_;
+
+    // The log of failed groups.
+    std::mutex failureLogMutex_;
+    std::chrono::steady_clock::time_point lastFailureLog_{};
+    std::size_t unloggedFailures_ = 0;
 };
 
 // The list line of one entry.

@@ -73,7 +73,7 @@ ScoreStore::ScoreStore(const std::string& path) : path_(path) {
             "INSERT INTO entries (level, score, name, length, date, client, code)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         best_ = prepare(
-            "SELECT score, name, length, date FROM entries WHERE level = ?1 AND code = ?2"
+            "SELECT score, name, length, date, id FROM entries WHERE level = ?1 AND code = ?2"
             " ORDER BY score DESC, id ASC LIMIT 1");
         count_ = prepare("SELECT count(*) FROM entries");
         begin_ = prepare("BEGIN IMMEDIATE");
@@ -130,12 +130,6 @@ void ScoreStore::fail(const char* what) {
     throw StoreError(std::string("score store: ") + what + ": " + sqlite3_errmsg(db_));
 }
 
-void ScoreStore::add(const ScoreEntry& entry, const std::string& client) {
-    const std::lock_guard lock(mutex_);
-    requireInPlace();
-    insert(entry, client);
-}
-
 bool ScoreStore::inPlace() {
     const std::lock_guard lock(mutex_);
     return inPlaceLocked();
@@ -181,12 +175,14 @@ bool ScoreStore::checkpoint() {
                                      nullptr) == SQLITE_OK;
 }
 
-void ScoreStore::addAll(const std::vector<Upload>& uploads) {
+std::vector<std::int64_t> ScoreStore::addAll(const std::vector<Upload>& uploads) {
     const std::lock_guard lock(mutex_);
     requireInPlace();
+    std::vector<std::int64_t> ids;
+    ids.reserve(uploads.size());
     if (uploads.size() == 1) {
-        insert(uploads.front().entry, uploads.front().client);
-        return;
+        ids.push_back(insert(uploads.front().entry, uploads.front().client));
+        return ids;
     }
     const auto step = [this](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
@@ -198,7 +194,7 @@ void ScoreStore::addAll(const std::vector<Upload>& uploads) {
     }
     try {
         for (const Upload& upload : uploads) {
-            insert(upload.entry, upload.client);
+            ids.push_back(insert(upload.entry, upload.client));
         }
         if (step(commit_) != SQLITE_DONE) {
             fail("commit a group of entries");
@@ -207,6 +203,7 @@ void ScoreStore::addAll(const std::vector<Upload>& uploads) {
         step(rollback_);
         throw;
     }
+    return ids;
 }
 
 std::vector<ScoreEntry> ScoreStore::allBest() {
@@ -232,7 +229,7 @@ std::vector<ScoreEntry> ScoreStore::allBest() {
     return found;
 }
 
-void ScoreStore::insert(const ScoreEntry& entry, const std::string& client) {
+std::int64_t ScoreStore::insert(const ScoreEntry& entry, const std::string& client) {
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     sqlite3_bind_int(insert_, 1, entry.level);
@@ -250,6 +247,7 @@ void ScoreStore::insert(const ScoreEntry& entry, const std::string& client) {
     if (rc != SQLITE_DONE) {
         fail("store an entry");
     }
+    return sqlite3_last_insert_rowid(db_);
 }
 
 std::optional<ScoreEntry> ScoreStore::best(int level, const std::string& code) {
@@ -266,7 +264,8 @@ std::optional<ScoreEntry> ScoreStore::best(int level, const std::string& code) {
                            sqlite3_column_int(best_, 2),
                            columnText(best_, 1),
                            columnText(best_, 3),
-                           code};
+                           code,
+                           sqlite3_column_int64(best_, 4)};
     }
     sqlite3_reset(best_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

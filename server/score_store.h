@@ -3,25 +3,19 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "server/score_entry.h"
+#include "server/game_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace score_server {
 
-class StoreError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The uploaded games in an SQLite database (write-ahead log, every write synced before it
-// returns). Safe to use from several threads.
-class ScoreStore {
+// returns). Safe to use from several threads. Texts are kept as they came, any bytes.
+class ScoreStore : public GameStore {
   public:
     // Opens or creates the database at path (":memory:" for one in memory). Throws StoreError.
     explicit ScoreStore(const std::string& path);
@@ -29,28 +23,23 @@ class ScoreStore {
     ScoreStore(const ScoreStore&) = delete;
     ScoreStore& operator=(const ScoreStore&) = delete;
 
-    // Stores one game; the entry is on disk when this returns. client is the uploader's
-    // address. Throws StoreError.
-    void add(const ScoreEntry& entry, const std::string& client);
+    using GameStore::add;
 
-    // One game and its uploader's address, for addAll().
-    struct Upload {
-        ScoreEntry entry;
-        std::string client;
-    };
     // Stores the games in one transaction, in their order: all of them are on disk when this
     // returns (one sync for the group), or none is stored and StoreError is thrown.
-    void addAll(const std::vector<Upload>& uploads);
+    std::vector<std::int64_t> addAll(const std::vector<Upload>& uploads) override;
 
     // The best game of each level of each class challenge code that has games (the code empty
     // for the games played without one), as best() gives them.
-    std::vector<ScoreEntry> allBest();
+    std::vector<ScoreEntry> allBest() override;
 
     // The best game of level 1..3 played with the class challenge code (empty: the games
     // played without one): the highest score, the earliest of equal ones.
-    std::optional<ScoreEntry> best(int level, const std::string& code = {});
+    std::optional<ScoreEntry> best(int level, const std::string& code = {}) override;
 
-    std::int64_t count();
+    std::int64_t count() override;
+
+    std::string engine() const override { return "SQLite"; }
 
     // The database's journal mode, as SQLite names it ("wal").
     std::string journalMode();
@@ -78,7 +67,7 @@ class ScoreStore {
     bool inPlaceLocked();
     void requireInPlace();  // throws StoreError when the file is not in place
     void addCodeColumn();
-    void insert(const ScoreEntry& entry, const std::string& client);
+    std::int64_t insert(const ScoreEntry& entry, const std::string& client);
     sqlite3_stmt* prepare(const char* sql);
     void finalizeAll();
     [[noreturn]] void fail(const char* what);
