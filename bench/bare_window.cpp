@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the start-up figures: a plain Qt Widgets main window of the game's size (a
 // client of 714 x 425 under a menu bar) that ends at its first paint. Everything the game adds
 // is measured against this.

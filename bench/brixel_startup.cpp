@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in its start-up measuring mode: the program exactly as main() builds it, reporting
 // the first paint of the main window and ending once the start-up that follows that paint (the
 // dialogs, the sound device) is done, so that the peak memory is the started program's.

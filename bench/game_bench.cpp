@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of what the player waits for: one next-generation step of each kind with the whole
 // field drawn, the field drawing alone, and the data read at start-up. Run with
 // bench/run-all.sh, or alone (see README.md).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the genetics engine. Run: build/release-bench/bench/genetics_bench (see README.md).
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release (build/bench) and runs them all:
 #   1. in process (Google Benchmark): the genetics engine; the next-generation steps with the
 #      field drawn, the field drawing, the start-up data;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The score server under load on 127.0.0.1, next to nginx serving the same bytes as a static file.
 #
 # Builds brixel-score-server in Release (in the build folder given, default build/bench), starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The score server on one SQLite file next to two server processes on one PostgreSQL, in one run.
 #
 # Builds brixel-score-server in Release (in the build folder given, default build/bench), starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts two programs in turn, N times each, and reports the medians of paired runs.
 
 Each program writes "main <ns>" when main() starts and "first-paint <ns> <cpu ns> <peak KiB>"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded, non-blocking reads of regular files.
 #include "files/bounded_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the program reads a file from outside: bounded in size, never blocking, regular
 // files only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/field_slot.h"
 
 #include "genetics/phenotype.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hybrids: the final step of a game, its scoring, the high-score entry and the end.
 #include <exception>
 

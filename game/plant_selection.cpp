@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's selection of plants on the field.
 #include "game/field_slot.h"
 #include "game/game_session.h"

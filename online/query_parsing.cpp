@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/query_parsing.h"
 
 #include "text/text_encoding.h"

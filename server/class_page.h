@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The teacher's class page: GET /class/CODE?key=KEY shows every game of a registered class,

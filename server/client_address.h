@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Who sent a request, for the upload rate limit and the stored games. Behind a reverse proxy

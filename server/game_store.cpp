@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the store from --database, and the operator's log lines of the stores.
 #include "server/game_store.h"
 

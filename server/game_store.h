@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage of uploaded games as the score server sees it: one interface, with an SQLite file
 // (one server process) and a PostgreSQL database (several server processes) behind it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Brixel score server: parses its options, opens the database and serves until SIGINT or
 // SIGTERM, then answers the requests under way and closes the database.
 #include <pthread.h>

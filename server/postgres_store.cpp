@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaded games in PostgreSQL through libpq: the schema, group inserts that notify the other
 // server processes, and the watching connection that hears them.
 #include "server/postgres_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaded games in a PostgreSQL database, shared by several server processes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request reader on Boost.Beast's HTTP/1 parser, which keeps no field: only the target and
 // the two fields the server reads are copied out, the fields are counted and the body is skipped.
 #include "server/request_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score server's HTTP transport on Boost.Asio: a listening socket on the first worker, which
 // hands each connection to the workers in turn; each worker runs an io_context on a thread of
 // its own and owns its connections, so a connection is only ever touched by one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // SHA-256 (FIPS 180-4) of a byte string, for keeping the class pages' keys as hashes only.

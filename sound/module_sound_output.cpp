@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/module_sound_output.h"
 
 #include "sound/sdl_audio_module.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL sound output as a module of its own, which the program loads when it opens the sound
 // output: SDL and the audio libraries it brings are then linked at that moment, not before the
 // program's first picture.

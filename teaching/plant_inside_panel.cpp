@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "teaching/plant_inside_panel.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a game's score was made, in the player's language.
 #include "teaching/score_reasons.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "teaching/statistics_chart.h"
 
 #include <QLocale>

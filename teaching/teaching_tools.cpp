@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "teaching/teaching_tools.h"
 
 #include "teaching/pupil_texts.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens every level explanation (data/*tekst*.rtf) in LibreOffice, headless, and checks that it
 # reads the same words as the text the file was made from (tools/explanations/*.txt): so the
 # files open correctly in an ordinary word processor, accents and all. Not part of the test

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that every #include of the program's own headers points down the layers: a folder
 includes only its own headers and those of the folders it may use. Prints each include that
 points elsewhere and exits 1 when there is one.

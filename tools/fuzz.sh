@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang as libFuzzer binaries (with ASan and UBSan) and runs one or
 # all of them, growing their corpora in tests/fuzz/corpus/<target>. Found crashes are written
 # to build/fuzz-artifacts/, each run's output to build/fuzz-logs/<target>.log.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, skipping those that are present. Uses sudo
 # when not run as root.
 #   install-deps.sh          everything: building, running, testing, benchmarking, packaging

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and the score server for release with Debian's
 # hardening flags (dpkg-buildflags) and makes their Debian packages in build/packages/:
 # brixel_<version>_<arch>.deb and brixel-score-server_<version>_<arch>.deb.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the game's pictures from our own drawings in tools/pictures/: the SVG pictures are
 # copied to data/, the JPEG and bitmap pictures rendered from their SVG sources.
 set -euo pipefail

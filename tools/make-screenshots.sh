@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the three screenshots of the package (packaging/screenshots/) from the real program on a
 # virtual display: the field in play, the high-score list and looking inside a plant. One game
 # of level 1 is played with a class challenge code, so every run breeds the same plants and

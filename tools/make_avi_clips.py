@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's animation data/dna2.avi (a turning DNA helix: 12 frames, 28 x 124, RLE8)
 and the small clips that the AVI reader's tests read (tests/media/avi_clips/).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the game's fifteen sound effects into data/ as WAV files.
 
 Every sound is built here from sine waves and seeded noise: voices from a harmonic source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG picture into a bitmap file of a given size (PNG, JPEG or BMP by the output's
 // name). Used by tools/make-pictures.sh.
 //   svg_render input.svg output.(png|jpg|bmp) width height [background]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL cluster in a folder, for tests and benchmarks: made by initdb, run as an
 # unprivileged user (nobody when started as root: PostgreSQL refuses root), listening only on a
 # Unix socket in that folder (no TCP port), with trust authentication for that socket alone.

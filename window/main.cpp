@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the main window first (its start-up sequence runs as it is created), then, once
 // it is on the screen, the high-score dialog, the name dialog, the about box and the notice
 // dialog; the event loop runs until the main window closes. The game needs no command-line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download of the online top-score list on a thread of its own.
 #include "window/online_list_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download of the online top-score list behind the high-score dialog, off the window's
 // thread.
 #pragma once

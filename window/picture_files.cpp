@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures read through the bounded data-file reader and handed to Qt as bytes.
 #include "window/picture_files.h"
 

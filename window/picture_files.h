@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures beside the program (the logos, the window icon, the button glyphs, the flags, the
 // notice pictures), read by the program itself and handed to Qt as bytes.
 #pragma once

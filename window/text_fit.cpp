@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that fit their controls.
 #include "window/text_fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that fit their controls: how far a text overruns a button's or a label's room, and the
 // font size that makes it fit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/avi/avi_reader.h"
 
 #include "files/bounded_file.h"

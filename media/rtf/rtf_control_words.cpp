@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/rtf/rtf_control_words.h"
 
 #include <unordered_map>

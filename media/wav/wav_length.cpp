@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a WAV file's sound lasts by its header.
 #include "media/wav/wav_length.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded reader against what may stand where a data file should be: FIFOs, devices (also
 // behind links), folders, sockets, files larger than the bound. Every read that could block is
 // under a time limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz entry point over every file of a corpus folder (or over the files named), so the
 // test builds replay the saved corpus without libFuzzer.
 #include <cstdint>

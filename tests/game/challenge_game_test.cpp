@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden games: the same selections on the same random source give the same game. A game with a
 // class challenge code starts from the code's seed; a game without one is pinned as it was
 // before codes existed, draw for draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour science for the tests of the flower palettes: sRGB to CIELAB, the CIEDE2000 colour
 // difference, and the simulation of dichromatic colour vision.
 #pragma once

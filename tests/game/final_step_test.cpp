@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hybrids' scoring. Generation 3 holds in slot 1 a plant that is "b" on both halves (the
 // founder's second half: R, y, g, the dummy and min alleles) and in slot 2 one that is "a" on its
 // first half and "b" on its second. Each hybrid joins "b" from slot 1 with one gamete of slot 2,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour-blind-safe flowers: a shape for every colour, in a palette of its own; and the
 // field drawn without them exactly as it always was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flower palettes under simulated colour blindness.
 //
 // Simulation: Machado, Oliveira and Fernandes (2009) at severity 1.0, on linear RGB. It is one

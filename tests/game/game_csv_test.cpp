@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export of a game: RFC 4180 text that a CSV reader turns back into the plants the session
 // holds.
 #include <gtest/gtest.h>

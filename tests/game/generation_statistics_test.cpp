@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // S, R and R/S of a small constructed game, against values worked out by hand.
 #include <gtest/gtest.h>
 

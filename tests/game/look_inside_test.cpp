@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking inside plants: only after a game, with the plants and evaluations of that game, until
 // the next start.
 #include <gtest/gtest.h>

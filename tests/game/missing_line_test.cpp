@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A language file with too few lines: the handler reports the missing line and goes no
 // further, and the session stays consistent.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stamped drawing puts down exactly the pixels of drawing every shape with QPainter.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tour of the code by way of one whole game: a breeder starts from the founder plant, selects
 // the tallest plants in flower three times, crosses two of them into hybrids and scores.
 //

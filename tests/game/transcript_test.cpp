@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole scripted game as the player sees it, call by call: the fixture that pins down the
 // order of every box, sound, text and control change.
 #include <gtest/gtest.h>

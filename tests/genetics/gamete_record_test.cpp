@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of meiosis: what they say every plant took from its parents, and that keeping
 // them changes nothing of the game.
 #include <gtest/gtest.h>

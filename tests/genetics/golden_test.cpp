@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed seed breeds one exact starting population: any change to the draws, their order or
 // the rules shows here.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspection of a plant: why it looks as it does, its chromosomes as drawn, its pedigree.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against Mendel and Haldane: frequencies over many gametes and plants, with
 // tolerances of four binomial standard deviations at a fixed seed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz entry for the AVI reader: any bytes are read as a clip; what comes back must be whole.
 #include <cstddef>
 #include <cstdint>

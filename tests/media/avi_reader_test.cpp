@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AVI reader on the clips that tools/make_avi_clips.py writes, the pictures given here by
 // the same formulas the script draws them with.
 #include "media/avi/avi_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level explanations beside the program: each one opens in the reader as formatted text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a WAV image: parsing and converting never crash, never read outside the input,
 // and give whole frames of the device layout or nothing.
 #include <cstdint>

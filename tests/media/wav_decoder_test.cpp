@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV decoder: the game's own layout, conversions, chunks it must step over and images it
 // must turn down without asking for the memory their headers claim.
 #include <gtest/gtest.h>

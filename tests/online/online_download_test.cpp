@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download of the online list against servers on 127.0.0.1: real answers, error answers,
 // a closed port, servers that never answer or answer too slowly, too much and redirect chains.
 #include <arpa/inet.h>

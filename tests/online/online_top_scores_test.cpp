@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/online_top_scores.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages from a build folder, checks what they hold, unpacks them into a
 # scratch root and starts the unpacked game once, offscreen, as a player who cannot write to
 # the program's folder: it must reach its main window and write its settings into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's commands on a real database: backup, reset and list, also while another
 // connection keeps storing games.
 #include "server/admin_commands.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens a web page in Debian's headless Chromium and reports what a reader sees in it, through
 Chromium's DevTools protocol (a minimal WebSocket client of the standard library), so that a
 test can watch a page that renews itself.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The class page in a real browser (Debian's headless Chromium): games uploaded by the game's
 # own upload address appear on it as they were sent (the game sends blanks as "_"), hostile
 # names as text, and a game uploaded while the page is open appears through the page's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's class page: registering a class, the key checks, the page's content and
 // language, the CSV, and the hash its keys are kept as.
 #include "server/class_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score server over HTTP against malformed and hostile requests: each is refused with 400,
 // or 413/414/431 where a size limit is passed, and stores nothing; text that merely looks like SQL
 // is an ordinary name and is stored as it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the game's upload to the online field: the score server runs on 127.0.0.1, the address
 // the game builds is fetched as a browser would, and the next download fills the field.
 #include <gtest/gtest.h>

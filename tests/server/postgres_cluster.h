@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throwaway PostgreSQL cluster for a test (tools/throwaway-postgres.sh): made in a temporary
 // folder, on a Unix socket there only, stopped and removed when the object goes (and by a
 // watchdog when the test process dies first). Tests skip when PostgreSQL is not installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several server programs on one PostgreSQL database: a game stored through one shows in the
 // other's list; PostgreSQL stopped and started again under running servers (503 and a log line
 // meanwhile, nothing acknowledged lost, service back by itself); a server killed under load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A bare TCP client of a server on 127.0.0.1 for the transport's tests: sends exact bytes and

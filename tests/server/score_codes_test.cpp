@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games played with a class challenge code: stored with their code, listed per code, apart from
 // the games played without one; databases from before codes keep working.
 #include <gtest/gtest.h>

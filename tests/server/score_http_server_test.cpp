@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score server over HTTP, in this process on 127.0.0.1.
 #include "server/score_http_server.h"
 

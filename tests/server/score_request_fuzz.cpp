@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz entry for the score server's request reading: the bytes are what a connection sends,
 // given to the reader in pieces (the first byte chooses their size), one request after another
 // as the transport does. Whatever comes, the reader takes no more than it is given, keeps its

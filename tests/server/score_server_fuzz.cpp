@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz entry for the score server's request handling: the bytes are a query as it arrives
 // after "upload_score.php?", read by the query parser, checked, stored in a database in memory
 // and listed back; the same bytes as the query of "thehighscore.php?" (a class's code); and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stores of uploaded games, each test on both engines (an SQLite file, a database of a
 // throwaway PostgreSQL), then what belongs to one engine: SQLite's file and bytes, PostgreSQL's
 // notifications to other processes and its outages.

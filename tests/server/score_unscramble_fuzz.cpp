@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz entry for the score unscramble on its own: any bytes as the "score" value. What it
 // accepts, the game's scramble gives back byte for byte with the same four letters; and any
 // bytes as a score text come back whole from the unscramble of their scramble.

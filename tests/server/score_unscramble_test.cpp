@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's scramble and the server's unscramble together, and the whole upload address read
 // back by the server's query parsing and checks.
 #include "online/score_unscramble.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server program killed (SIGKILL) while clients upload as fast as they can, then started
 // again on the same database: every upload that was answered with 200 is still there, the
 // database opens and the server goes on storing.

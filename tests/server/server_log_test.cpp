@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server's log lines: a level word first, one line per event, refusals summed up at most
 // once a minute per reason.
 #include "server/server_log.h"

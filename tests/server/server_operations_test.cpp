@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score server program as a school's IT person runs it: what it says in its log, a
 // database file moved away under it, a store that fails, a clean stop, and a reverse proxy in
 // front of it.

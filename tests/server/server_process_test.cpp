@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server program itself: its options, and a shutdown by signal that keeps every entry.
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server program under attack on 127.0.0.1: thousands of connections that send one header
 // byte every few seconds and one connection that floods header lines, all at once, while an
 // honest client lists and uploads on fresh connections as the game does. Every honest request is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score server's transport on 127.0.0.1: requests sent together are answered in order, the
 // bounds of a request (its header block, its fields, its body, its time) are kept with the
 // proper status and a closed connection, idle and surplus connections are closed.

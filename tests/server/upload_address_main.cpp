@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the address the game opens to upload a high-score row, for tests that upload as the
 // real game does: upload_address BASE NAME LENGTH LEVEL DATE SCORE [CODE]
 #include <cstdio>

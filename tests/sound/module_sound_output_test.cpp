@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's sound output: the SDL output in the module beside the program, loaded when the
 // output is opened.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and every sound without a usable sound device, and with SDL's silent "dummy" device
 // that the other tests of the program run with.
 #include <gtest/gtest.h>

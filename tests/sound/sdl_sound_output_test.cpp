@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL output heard through SDL's "disk" driver, which writes everything the device plays
 // to a file: silence while nothing is queued, the samples of a sound while it plays. The device
 // is opened in the layout of the sounds, so their samples appear in the file byte for byte.

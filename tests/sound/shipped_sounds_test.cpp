@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound files that lie beside the program: all fifteen are there, parse, and are short
 // 22,050 Hz mono 16-bit PCM.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the calls that replace a file: the new file is written and flushed to disk before
 // it is renamed over the old one, and the folder is flushed after the rename. Power lost at any
 // point then leaves the old file or the whole new one, never an empty one. This program puts its

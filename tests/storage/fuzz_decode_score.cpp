@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a stored score: decoding never fails, gives a score in the range the file can
 // hold, and agrees with the plain reading of the number.
 #include <cstdint>

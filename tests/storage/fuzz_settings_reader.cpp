@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file: parsing gives the bytes back, lookups never fail, and a write
 // changes the value written and nothing that can be read under another name.
 #include <algorithm>

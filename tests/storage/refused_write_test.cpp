@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that the disk refuses: a full disk, a disk short of room for the new file, a file size
 // limit and a read-only folder. Every write reports "Unable to write to <path>", the file keeps
 // what it held, and the game goes on: the table in memory holds the new entry, reads still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // settings_saver <folder> <descriptor>: saves the high-score table and the settings of
 // <folder>/brixel.ini over and over until it is killed, for the tests that kill it part-way.
 //

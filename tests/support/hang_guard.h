@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A time limit for code that could block for ever (an open or read of a FIFO, a device): when
 // the guarded scope has not ended in time, the test program stops with a message naming what
 // hung, so the hang fails its test instead of holding up the whole run.

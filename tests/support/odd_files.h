@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Things that stand where a program expects a regular file: a FIFO, a socket, a device node, a
 // file far larger than any data file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for tests that draw or show widgets: headless unless a platform is named.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language lines of looking inside a plant, in every shipped language.
 #include <gtest/gtest.h>
 

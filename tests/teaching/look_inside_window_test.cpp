@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking inside plants through the main window: only once a game is over, by a right-click or
 // the checked menu item, and gone at the next start.
 #include <gtest/gtest.h>

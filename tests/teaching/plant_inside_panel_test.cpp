@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel that shows a plant from the inside, for a plant made draw by draw.
 #include <gtest/gtest.h>
 

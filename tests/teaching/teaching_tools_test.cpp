@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teaching tools in the main window: the class challenge code from the Level menu, a game
 // with a code that the high-score dialog, the upload and a language change leave alone, the
 // statistics window beside the game and the export of a game as CSV.

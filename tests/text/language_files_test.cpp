@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped language files, as the program finds them beside itself: complete, readable and
 // written for the places where their lines are shown.
 #include <gtest/gtest.h>

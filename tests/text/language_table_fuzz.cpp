@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes make a table whose every line can be read and is valid UTF-8 without line breaks.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play for every student, in the main window's real widgets: a whole game by the keyboard
 // alone, the focus ring and the order of the focus, the accessible names of the controls and
 // plants, and the colour-blind-safe flowers as the menu item, the settings file and the field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a program folder with one thing wrong at a time: a sound file, the language
 // file, an explanation file, the settings file, a picture or the animation missing, empty,
 // garbage, too large, read-only, or something that is no file (a FIFO, a link to an endless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window makes its four dialogs once it has painted for the first time, or earlier
 // when a command needs one.
 #include <gtest/gtest.h>

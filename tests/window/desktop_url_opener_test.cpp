@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's URL opener turns down an address that is not valid in strict mode, and says why
 // rather than dropping it.
 #include "window/desktop_url_opener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of an installed program: the data files in the program folder, which it does
 // not write to, and "brixel.ini" and "thehighscore.txt" in the player's own folder. The
 // installation's settings (the score server, the about box's links, the defaults of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window for tests: a program folder of its own with the data files beside the built
 // program copied into it, the window made on it with recording sound and browser, and answers
 // for every modal box that record what was shown.

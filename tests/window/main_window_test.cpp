@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with its real widgets, offscreen: the start-up sequence, a whole game clicked
 // through the buttons and the field, the language menu, the sound menu and the close question.
 // Every modal box is answered by a ModalAnswerer, which also records what it was shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures read as bytes look as Qt shows them from their files, and what is no picture file
 // (a FIFO, a link to a device) gives an empty picture without waiting.
 #include "window/picture_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps the files it writes: beside itself when its folder takes files (a
 // portable copy, the build folder), else in the player's configuration folder. A read-only
 // program folder is made with a read-only bind mount in a mount namespace of this process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every language fits its control, measured with the fonts the program uses:
 // the main window's buttons and labels (the next-generation button with each of its captions),
 // and the high-score dialog's online label and online group.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's own texts in the chosen language: the buttons of Qt's message boxes from Qt's
 // translations (Debian's qt6-translations-l10n; the tests that need its files skip without
 // them) and the titles of the three kinds of box, switched with the game's language.

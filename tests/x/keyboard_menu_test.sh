@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu bar and the keyboard in a real X session: a menu opened by the mouse and by Alt,
 # closed with Escape, then Enter, Tab and the arrows, and after that a whole game played on by
 # mouse and keys. The program must live and answer throughout.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Random clicks and keys on the real program in a real X session, from a seed printed first so
 # that a failing run can be replayed: fails on a crash, an abort, a sanitizer report or a window
 # that stops answering. Runs the seeds of the table of replayed seeds first, then one new seed.

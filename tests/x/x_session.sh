@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X session, driven by real key and mouse events (xdotool), for the
 # X tests. Sourced by them; they run under xvfb-run with no window manager, so a window is given
 # the keyboard focus explicitly before keys are sent to it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the level explanations data/<prefix>tekst.rtf, tekst2.rtf and tekst3.rtf from the
 texts beside this script (<prefix>tekst*.txt), so that all fifteen share one layout.
 
