@@ -214,6 +214,15 @@ run() {
 }
 run "nginx static" "$static"
 run "server list" "$server/thehighscore.php"
+# A teacher's class page open on the projector, fetched every second during a second list run.
+"$server_bin" class LOADTEST --database "$scratch/scores.sqlite" --url "$server/" \
+    > "$scratch/class.out"
+class_page=$(tail -n 1 "$scratch/class.out")
+( while :; do get "$class_page" > /dev/null || exit 1; sleep 1; done ) &
+pager=$!
+run "list, class page" "$server/thehighscore.php"
+kill "$pager" 2> /dev/null || true
+wait "$pager" 2> /dev/null || true
 run "nginx static again" "$static"
 run "server upload" -s "$scratch/uploads.lua" "$server/upload_score.php"
 
@@ -226,19 +235,22 @@ fi
 
 printf '\n=== summary (wrk -t%s -c%s -d%s --latency)\n' "$threads" "$connections" "$duration"
 printf '%-20s %12s %12s %s\n' "target" "requests/s" "p99" "non-2xx"
-for label in "nginx static" "server list" "nginx static again" "server upload"; do
+for label in "nginx static" "server list" "list, class page" "nginx static again" \
+    "server upload"; do
     printf '%-20s %12s %12s %s\n' "$label" "${rps[$label]}" "${p99[$label]}" "${non2xx[$label]:-0}"
 done
 say "games stored at the end: $stored (3 seeded)"
 if [ "${non2xx[server upload]:-0}" != 0 ]; then
     say "note: some uploads were refused (see the server's answers: rate limit or checks)"
 fi
-python3 - "${rps[nginx static]}" "${rps[server list]}" "${rps[nginx static again]}" << 'EOF'
+python3 - "${rps[nginx static]}" "${rps[server list]}" "${rps[nginx static again]}" \
+    "${rps[list, class page]}" << 'EOF'
 import sys
-first, listing, second = map(float, sys.argv[1:])
+first, listing, second, paged = map(float, sys.argv[1:])
 mean = (first + second) / 2
 print(f"ratio list / nginx: {listing / mean:.3f} (to the mean of both nginx runs; "
       f"{listing / first:.3f} and {listing / second:.3f} to each); goal at least 0.8")
+print(f"ratio list with a class page fetched every second / list alone: {paged / listing:.3f}")
 EOF
 say "load average at the end: $(loadavg)"
 
