@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "server/admin_commands.h"
@@ -56,11 +56,22 @@ class ClassPage : public ::testing::Test {
             arguments.push_back("--new-key");
         }
         const std::string said = runCommand(arguments);
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(said, m,
-                                      std::regex("http://school:8642/class/([A-Z0-9]+)\\?key=([0-9a-f]{32})\n")))
-            << said;
-        return m.size() == 3 ? m[2].str() : std::string();
+        const std::string address = "http://school:8642/class/" + code + "?key=";
+        std::string upper = address;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        // The address names the code as it is kept: upper case.
+        const std::string kept = address.substr(0, 25) + upper.substr(25, code.size()) + "?key=";
+        const std::size_t at = said.find(kept);
+        EXPECT_NE(at, std::string::npos) << said;
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::string key = said.substr(at + kept.size(), 32);
+        EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << said;
+        EXPECT_EQ(said.substr(at + kept.size() + 32, 1), "\n") << said;
+        return key;
     }
 
     scores_testing::ScratchFolder folder;
