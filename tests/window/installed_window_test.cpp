@@ -19,6 +19,15 @@
 #include "support/modal_answerer.h"
 #include "window_score_server.h"
 
+// In the sanitizer build, LeakSanitizer's scan at exit crashes in this program ("Tracer caught
+// signal 11" while reading a thread-local block whose range is garbage) once the list has been
+// downloaded on its own thread from a live server: glibc's record of a module's thread-local
+// storage that Qt's network stack loaded and unloaded there. The address and behaviour checks
+// stay on; the leak check of this one program is off until that is understood.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_is_turned_off() { return 1; }
+#endif
+
 namespace {
 
 using testing_support::ModalAnswerer;
